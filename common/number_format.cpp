@@ -1,0 +1,47 @@
+#include "number_format.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace vesk {
+namespace {
+
+// glibc writes two exponent digits ("e+06"); widen to three ("e+006").
+std::string WidenExponent(std::string text)
+{
+    const auto e = text.find('e');
+    if (e == std::string::npos || e + 2 > text.size())
+        return text;
+    const auto digits = text.size() - (e + 2); // after 'e' and the sign
+    if (digits < 3)
+        text.insert(e + 2, 3 - digits, '0');
+    return text;
+}
+
+} // namespace
+
+std::string FormatGeneral(double value, int precision)
+{
+    if (std::isnan(value))
+        return std::signbit(value) ? "-nan" : "nan";
+    if (std::isinf(value))
+        return value < 0 ? "-inf" : "inf";
+    char buf[64];
+    // to_chars never consults the locale, unlike printf after setlocale().
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general,
+                                   precision < 1 ? 1 : precision);
+    return WidenExponent(std::string(buf, res.ptr));
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return FormatGeneral(value);
+    char buf[400];
+    const auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+    if (res.ec != std::errc())
+        return FormatGeneral(value);
+    return std::string(buf, res.ptr);
+}
+
+} // namespace vesk

@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Builds Vesk and runs the whole test suite; under CI it also runs the suite
+# once more in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+"$root/scripts/build.sh" build
+(cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+if [ "${CI:-}" = "true" ] || [ "${VESK_SANITIZE:-}" = "1" ]; then
+  "$root/scripts/build.sh" build-sanitize -DVESK_SANITIZE=ON -DVESK_BUILD_BENCH=OFF
+  (cd "$root/build-sanitize" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
+fi
