@@ -1,0 +1,136 @@
+#include "measurement_run.h"
+
+#include "data_log.h"
+#include "number_format.h"
+#include "reply_parse.h"
+#include "sample_history.h"
+
+namespace vesk {
+namespace {
+
+constexpr double kResistanceRange = 1000.0; // ohms
+constexpr double kFieldOneScale = 1000.0;   // V across 1 mA, read as ohms
+
+} // namespace
+
+MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
+                               IClock& clock, Collaborators collaborators)
+    : m_run(run), m_history(history), m_link(link), m_clock(clock), m_with(collaborators)
+{
+}
+
+MeasurementRun::~MeasurementRun()
+{
+    if (m_run.running)
+        StopMeasurement();
+}
+
+double MeasurementRun::ClockSeconds()
+{
+    return static_cast<double>(m_clock.NowMs()) / 1000.0;
+}
+
+void MeasurementRun::OnMeasurementStart()
+{
+    if (m_run.running)
+        return;
+    (void)StartMeasurement(); // its failures have been shown already
+    m_with.repaint.RequestRepaint();
+}
+
+int MeasurementRun::StartMeasurement()
+{
+    const auto settings = m_with.settings.PromptSettings((m_run.portNumber - 1) & 3);
+    if (!settings)
+        return -1;
+
+    m_run.portNumber = settings->portIndex + 1;
+    m_run.sampleInterval = settings->interval;
+    m_run.measurementTime = settings->measurementTime;
+    m_strOutputFile = settings->outputFile;
+    m_dOutputVoltage = settings->voltage;
+
+    if (!CreateLogFile(m_strOutputFile)) {
+        m_with.messages.ShowMessage("Can't create file : " + m_strOutputFile);
+        return 1;
+    }
+    if (!m_link.OpenPort(m_run.portNumber)) {
+        m_with.messages.ShowMessage("Can't open serial port");
+        return 1;
+    }
+
+    m_run.sampleCount = 0;
+    m_run.tickCount = 0;
+    m_run.lastSampleFailed = 0;
+    m_run.startTime = ClockSeconds();
+    m_run.running = 1;
+
+    m_link.SendCommand("*RST\r");
+    m_link.SendCommand(":OUTP ON\r");
+    return 0;
+}
+
+void MeasurementRun::OnMeasurementStop()
+{
+    StopMeasurement();
+    m_with.repaint.RequestRepaint();
+}
+
+void MeasurementRun::StopMeasurement()
+{
+    m_link.SendCommand(":OUTP OFF\r");
+    m_link.ClosePort();
+    m_run.running = 0;
+}
+
+void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
+{
+    if (!m_run.running) {
+        m_run.tickCount = 0;
+        return;
+    }
+    ++m_run.tickCount;
+    if (m_run.tickCount > m_run.measurementTime) {
+        StopMeasurement();
+        return;
+    }
+    if (m_run.tickCount % m_run.sampleInterval != 0)
+        return;
+    TakeSample();
+}
+
+void MeasurementRun::TakeSample()
+{
+    // Set up a 4-wire resistance measurement with a current source, then
+    // trigger one reading. The whole set-up is repeated before every reading
+    // so that a front-panel change in between cannot spoil the run.
+    static const std::string range = ":SENS:RES:RANG " + FormatGeneral(kResistanceRange) + "\r";
+    const char* const commands[] = {
+        ":SENS:FUNC \"RES\"\r", range.c_str(), ":SENS:RES:MODE AUTO\r", ":SENS:RES:OCOM ON\r",
+        ":SOUR:FUNC CURR\r", ":SYST:RSEN ON\r", ":OUTP ON\r", ":READ?\r",
+    };
+    for (const char* command : commands)
+        m_link.SendCommand(command);
+
+    char buffer[InstrumentLink::kReplyBufferSize];
+    (void)m_link.ReadReply(buffer);
+
+    m_strReply = FilterReply(buffer);
+    const int fields = ParseReply(m_strReply, m_run.reading);
+    if (fields == 0) {
+        // Nothing usable came back: no value is invented and nothing is
+        // logged under a new time; the window tells the user instead.
+        m_run.lastSampleFailed = 1;
+        m_with.repaint.RequestRepaint();
+        return;
+    }
+    m_run.reading[0] *= kFieldOneScale;
+    m_run.lastSampleFailed = 0;
+    m_run.elapsedTime = ClockSeconds() - m_run.startTime;
+
+    AppendLogLine(m_strOutputFile, m_run.elapsedTime, m_run.reading[0]);
+    AppendSample(m_run, m_history);
+    m_with.repaint.RequestRepaint();
+}
+
+} // namespace vesk

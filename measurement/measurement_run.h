@@ -1,0 +1,53 @@
+#pragma once
+#include "instrument_link.h"
+#include "run_collaborators.h"
+#include "run_state.h"
+
+#include <string>
+
+namespace vesk {
+
+// The measurement side of the view: its members and its run handlers. The
+// window owns one and forwards its commands and timer ticks to it.
+class MeasurementRun {
+public:
+    struct Collaborators {
+        ISettingsPrompt& settings;
+        IMessageBox& messages;
+        IRepaintRequest& repaint;
+    };
+
+    MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
+                   Collaborators collaborators);
+    // Closing during a run switches the output off and closes the port.
+    ~MeasurementRun();
+    MeasurementRun(const MeasurementRun&) = delete;
+    MeasurementRun& operator=(const MeasurementRun&) = delete;
+
+    void OnMeasurementStart();
+    int StartMeasurement(); // 0 started, 1 failed after OK, -1 cancelled
+    void OnMeasurementStop();
+    void StopMeasurement();
+    void OnTimer(unsigned timerId);
+
+    const RunState& State() const { return m_run; }
+    const SampleHistory& History() const { return m_history; }
+    const InstrumentLink& Link() const { return m_link; }
+
+    int m_nChannel = 0;            // channel the chart shows, 0..3
+    std::string m_strOutputFile;   // the data log's path
+    std::string m_strReply;        // filtered reply of the latest sample
+    double m_dOutputVoltage = 0.0; // V, stored with the run's settings only
+
+private:
+    void TakeSample();
+    double ClockSeconds();
+
+    RunState& m_run;
+    SampleHistory& m_history;
+    InstrumentLink& m_link;
+    IClock& m_clock;
+    Collaborators m_with;
+};
+
+} // namespace vesk

@@ -1,0 +1,24 @@
+#pragma once
+#include <map>
+#include <string>
+
+namespace vesk {
+
+// Maps the dialog's port names COM1..COM4 to system devices. On Windows they
+// are the system's own; elsewhere COMn is /dev/ttyS<n-1> unless bound on the
+// command line with COMn=DEVICE.
+class PortMap {
+public:
+    static constexpr int kPortCount = 4;
+
+    // Parses one "COMn=DEVICE" binding; on a bad one fills *error and changes nothing.
+    bool Bind(const std::string& binding, std::string* error);
+    void BindDevice(int portNumber, std::string device);
+    std::string DeviceFor(int portNumber) const;
+    static std::string PortName(int portNumber);
+
+private:
+    std::map<int, std::string> m_bound;
+};
+
+} // namespace vesk
