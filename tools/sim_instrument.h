@@ -1,0 +1,56 @@
+#pragma once
+#include "sim_reply.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace vesk::sim {
+
+struct SimOptions {
+    Fault fault = Fault::None;
+    int slowMs = 1500;            // Slow: delay before answering [ms]
+    int hangUpAfterReads = 3;     // HangUp: drop the line after answering this many :READ?
+    bool lineTiming = false;      // pace output like a 9600-baud 8N2 line (~1.15 ms per byte)
+    unsigned seed = 1;            // noise seed, for reproducible demos
+    // Called on the instrument's thread with every chunk of bytes received, in order.
+    std::function<void(std::string_view)> onReceived;
+};
+
+// An instrument on the master side of a pseudo-terminal; clients open
+// devicePath() like a serial port.
+class SimInstrument {
+public:
+    explicit SimInstrument(SimOptions options = {});
+    ~SimInstrument();
+    SimInstrument(const SimInstrument&) = delete;
+    SimInstrument& operator=(const SimInstrument&) = delete;
+
+    bool start();  // false when no pseudo-terminal could be set up
+    void stop();
+
+    std::string devicePath() const;  // e.g. /dev/pts/7
+    std::string transcript() const;  // every byte received so far, in order
+    // True once at least `bytes` bytes have been received, false after timeoutMs.
+    bool waitForTranscript(std::size_t bytes, int timeoutMs) const;
+    int readCount() const;           // :READ? queries seen
+    bool isHungUp() const;           // the line has been dropped
+
+    void setFault(Fault f);
+    // Answer every :READ? with exactly these bytes; empty goes back to the model.
+    void setReply(std::string bytes);
+    // Put bytes on the line unprompted; returns once they are in the line's
+    // input queue (paced when line timing is on).
+    void sendRaw(const std::string& bytes);
+    // Drop the line now: the client's reads end with end-of-file or an error.
+    // Bytes not yet read by the client are lost, as on a real hang-up.
+    void hangUp();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace vesk::sim
