@@ -30,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Values, GeneralForm, ::testing::Values(
     GeneralCase{"smallPlain", 0.0025, "0.0025"},
     GeneralCase{"zero", 0.0, "0"},
     GeneralCase{"infinity", 1e999, "inf"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FixedForm, TwoDecimals)
 {

@@ -1,0 +1,112 @@
+#pragma once
+// Small doubles for driving a run without a window, a port or real time.
+#include "instrument_link.h"
+#include "measurement_run.h"
+
+#include <gtest/gtest.h>
+#include <algorithm>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+namespace vesk::test {
+
+// Time that moves only when someone waits.
+class FakeClock final : public IClock {
+public:
+    std::int64_t now = 5000;
+    std::int64_t NowMs() override { return now; }
+    void SleepUntilMs(std::int64_t target) override { if (target > now) now = target; }
+};
+
+// An instrument on a scripted line: every ":READ?\r" it receives queues the
+// next scripted reply (or the last one again once the script runs out).
+class ScriptedDevice final : public ISerialDevice {
+public:
+    explicit ScriptedDevice(FakeClock& clock) : m_clock(clock) {}
+
+    std::vector<std::string> replies{"+1.500000E+00,+1.000000E-03,+1.500000E+03,+4.0E+01,+0.0E+00\r"};
+    bool openFails = false;
+    std::string opened;   // device of the last successful open
+    std::string written;  // every byte, in order
+    int writeCalls = 0;
+    bool isOpen = false;
+    std::deque<char> input;
+
+    bool Open(const std::string& device, std::string* error) override
+    {
+        if (openFails) {
+            *error = "No such file or directory";
+            return false;
+        }
+        opened = device;
+        isOpen = true;
+        return true;
+    }
+    void Close() override { isOpen = false; }
+    bool WriteByte(char byte, int) override
+    {
+        ++writeCalls;
+        written += byte;
+        if (written.size() >= 7 && written.compare(written.size() - 7, 7, ":READ?\r") == 0) {
+            const std::string& r = replies[std::min(m_served++, replies.size() - 1)];
+            input.insert(input.end(), r.begin(), r.end());
+        }
+        return true;
+    }
+    int Read(char* buffer, int max, int waitMs) override
+    {
+        if (input.empty()) {
+            m_clock.now += waitMs;
+            return 0;
+        }
+        int n = 0;
+        for (; n < max && !input.empty(); ++n) {
+            buffer[n] = input.front();
+            input.pop_front();
+        }
+        return n;
+    }
+    int BytesWaiting() override { return static_cast<int>(input.size()); }
+
+private:
+    FakeClock& m_clock;
+    std::size_t m_served = 0;
+};
+
+// The window's side of a run: answers the Setup dialog and records the rest.
+class FakeWindow final : public ISettingsPrompt, public IMessageBox, public IRepaintRequest {
+public:
+    std::optional<SetupSettings> answer = SetupSettings{};
+    std::vector<int> presets;
+    std::vector<std::string> messages;
+    int repaints = 0;
+
+    std::optional<SetupSettings> PromptSettings(int preset) override
+    {
+        presets.push_back(preset);
+        return answer;
+    }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void RequestRepaint() override { ++repaints; }
+};
+
+// The eight commands of one sample, byte for byte.
+inline const std::string kSampleCommands =
+    ":SENS:FUNC \"RES\"\r:SENS:RES:RANG 1000\r:SENS:RES:MODE AUTO\r:SENS:RES:OCOM ON\r"
+    ":SOUR:FUNC CURR\r:SYST:RSEN ON\r:OUTP ON\r:READ?\r";
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buf[4096];
+        for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;)
+            text.append(buf, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+} // namespace vesk::test

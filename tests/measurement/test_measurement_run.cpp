@@ -1,0 +1,231 @@
+// The run's rules on a scripted line: what goes out when, what is logged
+// and kept, and what the user is told.
+#include "data_log.h"
+#include "fakes.h"
+#include "temp_dir.h"
+
+#include <QFile>
+
+using namespace vesk;
+using namespace vesk::test;
+
+class MeasurementRunTest : public TempDirTest {
+protected:
+    RunState run;
+    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
+    FakeClock clock;
+    ScriptedDevice device{clock};
+    PortMap ports;
+    InstrumentLink link{run, device, clock, ports};
+    FakeWindow window;
+    std::unique_ptr<MeasurementRun> view = std::make_unique<MeasurementRun>(
+        run, *history, link, clock, MeasurementRun::Collaborators{window, window, window});
+    std::string logPath = PathOf("log.txt");
+
+    void Answer(int interval, int time, int portIndex = 0)
+    {
+        window.answer = SetupSettings{portIndex, interval, time, logPath, 1.25};
+    }
+    // Ticks the timer n times, a second apart.
+    void Tick(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            clock.now += 1000;
+            view->OnTimer(1);
+        }
+    }
+};
+
+struct ScheduleCase { const char* name; int interval; int time; std::vector<int> sampleTicks; };
+
+class Schedule : public MeasurementRunTest, public ::testing::WithParamInterface<ScheduleCase> {};
+
+TEST_P(Schedule, SamplesOnMultiplesAndStopsAfterTheTime)
+{
+    const auto& c = GetParam();
+    Answer(c.interval, c.time);
+    view->OnMeasurementStart();
+    ASSERT_EQ(run.running, 1);
+    EXPECT_EQ(device.written, "*RST\r:OUTP ON\r");
+
+    std::string expected = device.written;
+    for (int tick = 1; tick <= c.time; ++tick) {
+        Tick(1);
+        if (std::find(c.sampleTicks.begin(), c.sampleTicks.end(), tick) != c.sampleTicks.end())
+            expected += kSampleCommands;
+        ASSERT_EQ(device.written, expected) << "after tick " << tick;
+    }
+    const int repaints = window.repaints;
+    Tick(1);
+    EXPECT_EQ(device.written, expected + ":OUTP OFF\r");
+    EXPECT_EQ(run.running, 0);
+    EXPECT_FALSE(device.isOpen);
+    EXPECT_EQ(window.repaints, repaints) << "the stopping tick asks for no repaint";
+
+    const std::string log = ReadWholeFile(logPath);
+    EXPECT_EQ(static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n')), c.sampleTicks.size());
+    EXPECT_EQ(run.sampleCount, static_cast<int>(c.sampleTicks.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, Schedule, ::testing::Values(
+    ScheduleCase{"everyThird", 3, 10, {3, 6, 9}},
+    ScheduleCase{"everySecond", 1, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+    ScheduleCase{"intervalLongerThanRun", 1000, 10, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(MeasurementRunTest, SampleIsScaledStampedAfterTheReadLoggedAndKept)
+{
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    const double start = run.startTime;
+    Tick(1);
+    EXPECT_DOUBLE_EQ(run.reading[0], 1500);
+    EXPECT_DOUBLE_EQ(run.reading[1], 0.001);
+    EXPECT_DOUBLE_EQ(run.reading[2], 1500);
+    EXPECT_DOUBLE_EQ(run.reading[3], 40);
+    // The stamp comes after the 100 ms wait and the 200 ms of silence that ends the reply.
+    EXPECT_DOUBLE_EQ(run.elapsedTime, clock.now / 1000.0 - start);
+    EXPECT_NEAR(run.elapsedTime, 1.3, 1e-9); // tick 1 s + wait 0.1 s + silence 0.2 s
+    EXPECT_EQ(view->m_strReply, "+1.500000E+00,+1.000000E-03,+1.500000E+03,+4.0E+01,+0.0E+00");
+    EXPECT_EQ(history->time[0], run.elapsedTime);
+    EXPECT_EQ(history->channel[0][0], 1500);
+    EXPECT_EQ(ReadWholeFile(logPath), FormatLogLine(run.elapsedTime, 1500));
+    EXPECT_DOUBLE_EQ(view->m_dOutputVoltage, 1.25);
+}
+
+TEST_F(MeasurementRunTest, ShortReplyKeepsTheFieldsItDidNotReach)
+{
+    device.replies = {"+1.0E+00,+2.0E+00,+3.0E+00,+4.0E+00\r", "+5.0E+00;+6.0E+00\r"};
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    Tick(2);
+    EXPECT_DOUBLE_EQ(run.reading[0], 5000);
+    EXPECT_DOUBLE_EQ(run.reading[1], 2);
+    EXPECT_EQ(run.sampleCount, 2);
+}
+
+TEST_F(MeasurementRunTest, ReplyWithoutAnyValueIsAFailedSampleNotALoggedOne)
+{
+    device.replies = {"+1.0E+00\r", "?!xyz#\r", "", "+2.0E+00\r"};
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    Tick(1);
+    const double goodTime = run.elapsedTime;
+    Tick(1); // garbage
+    EXPECT_EQ(run.lastSampleFailed, 1);
+    EXPECT_EQ(run.sampleCount, 1);
+    EXPECT_EQ(run.elapsedTime, goodTime) << "no old value under a new time";
+    EXPECT_DOUBLE_EQ(run.reading[0], 1000) << "not scaled twice";
+    const int repaints = window.repaints;
+    Tick(1); // silence
+    EXPECT_EQ(window.repaints, repaints + 1) << "the window must learn of the failure";
+    Tick(1);
+    EXPECT_EQ(run.lastSampleFailed, 0);
+    EXPECT_EQ(run.sampleCount, 2);
+    EXPECT_EQ(ReadWholeFile(logPath), FormatLogLine(goodTime, 1000) + FormatLogLine(run.elapsedTime, 2000));
+}
+
+TEST_F(MeasurementRunTest, StartWhileRunningDoesNothing)
+{
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    const int repaints = window.repaints;
+    view->OnMeasurementStart();
+    EXPECT_EQ(window.presets.size(), 1u);
+    EXPECT_EQ(window.repaints, repaints);
+}
+
+TEST_F(MeasurementRunTest, CancelChangesNothingButRepaints)
+{
+    window.answer.reset();
+    EXPECT_EQ(view->StartMeasurement(), -1);
+    view->OnMeasurementStart();
+    EXPECT_EQ(window.repaints, 1);
+    EXPECT_EQ(run.running, 0);
+    EXPECT_EQ(run.measurementTime, 1000);
+    EXPECT_EQ(device.opened, "");
+}
+
+TEST_F(MeasurementRunTest, UncreatableFileIsReportedAndTouchesNoPort)
+{
+    for (const std::string& name : {std::string(), PathOf("missing/log.txt")}) {
+        window.answer = SetupSettings{2, 5, 50, name, -3};
+        EXPECT_EQ(view->StartMeasurement(), 1);
+        EXPECT_EQ(window.messages.back(), "Can't create file : " + name);
+    }
+    EXPECT_EQ(device.opened, "");
+    EXPECT_EQ(run.running, 0);
+    // The dialog's values stand all the same, and the port is pre-set next time.
+    EXPECT_EQ(run.portNumber, 3);
+    EXPECT_EQ(run.sampleInterval, 5);
+    EXPECT_EQ(run.measurementTime, 50);
+    EXPECT_DOUBLE_EQ(view->m_dOutputVoltage, -3);
+    view->OnMeasurementStart();
+    EXPECT_EQ(window.presets.back(), 2);
+}
+
+TEST_F(MeasurementRunTest, PortThatWillNotOpenLeavesAnEmptyLog)
+{
+    QFile old(QString::fromStdString(logPath));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("an earlier run\r\n");
+    old.close();
+    device.openFails = true;
+    Answer(1, 10, 3);
+    EXPECT_EQ(view->StartMeasurement(), 1);
+    EXPECT_EQ(window.messages, std::vector<std::string>{"Can't open serial port"});
+    EXPECT_TRUE(QFile::exists(QString::fromStdString(logPath)));
+    EXPECT_EQ(ReadWholeFile(logPath), "");
+    EXPECT_EQ(run.running, 0);
+    Tick(3);
+    EXPECT_EQ(device.written, "");
+}
+
+TEST_F(MeasurementRunTest, NewStartResetsCountersButKeepsTheLastSampleOnShow)
+{
+    Answer(1, 150);
+    view->OnMeasurementStart();
+    Tick(120);
+    view->OnMeasurementStop();
+    EXPECT_EQ(device.written.substr(device.written.size() - 10), ":OUTP OFF\r");
+    EXPECT_EQ(run.sampleCount, 100);
+    const double lastTime = run.elapsedTime;
+    view->OnMeasurementStart();
+    EXPECT_EQ(run.sampleCount, 0);
+    EXPECT_EQ(run.tickCount, 0);
+    EXPECT_EQ(run.elapsedTime, lastTime);
+    EXPECT_DOUBLE_EQ(run.reading[0], 1500);
+}
+
+TEST_F(MeasurementRunTest, TicksOutsideARunAreNotCounted)
+{
+    Tick(5);
+    EXPECT_EQ(run.tickCount, 0);
+    Answer(3, 10);
+    view->OnMeasurementStart();
+    Tick(2);
+    EXPECT_EQ(run.sampleCount, 0);
+    Tick(1);
+    EXPECT_EQ(run.sampleCount, 1);
+}
+
+TEST_F(MeasurementRunTest, DeletedLogIsCreatedAgainByTheNextSample)
+{
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    Tick(2);
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(logPath)));
+    Tick(1);
+    EXPECT_EQ(ReadWholeFile(logPath), FormatLogLine(run.elapsedTime, 1500));
+}
+
+TEST_F(MeasurementRunTest, ClosingDuringARunSwitchesTheOutputOff)
+{
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    Tick(1);
+    view.reset();
+    EXPECT_EQ(device.written.substr(device.written.size() - 10), ":OUTP OFF\r");
+    EXPECT_FALSE(device.isOpen);
+    EXPECT_EQ(run.running, 0);
+}
