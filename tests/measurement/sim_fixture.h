@@ -1,0 +1,33 @@
+#pragma once
+// One simulated instrument on a pseudo-terminal, bound to COM1, with the real
+// serial device, clock and link in front of it.
+#include "fakes.h"
+#include "qt_serial_device.h"
+#include "sim_instrument.h"
+#include "temp_dir.h"
+
+namespace vesk::test {
+
+class SimLineTest : public TempDirTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start()) << "no pseudo-terminal";
+        ports.BindDevice(1, sim.devicePath());
+    }
+    // Waits until the instrument has received everything sent so far.
+    std::string Received(const std::string& expected)
+    {
+        (void)sim.waitForTranscript(expected.size(), 5000);
+        return sim.transcript();
+    }
+
+    sim::SimInstrument sim;
+    RunState run;
+    SteadyClock clock;
+    QtSerialDevice device;
+    PortMap ports;
+    InstrumentLink link{run, device, clock, ports};
+};
+
+} // namespace vesk::test
