@@ -76,7 +76,7 @@ private:
 };
 
 // The window's side of a run: answers the Setup dialog and records the rest.
-class FakeWindow final : public ISettingsPrompt, public IMessageBox, public IRepaintRequest {
+class FakeWindow : public ISettingsPrompt, public IMessageBox, public IRepaintRequest {
 public:
     std::optional<SetupSettings> answer = SetupSettings{};
     std::vector<int> presets;

@@ -1,0 +1,107 @@
+// Figures of a run: processor time and wall time per sample against the
+// simulated instrument, and memory over a long run.
+#include "fakes.h"
+#include "qt_serial_device.h"
+#include "sim_instrument.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+double ThreadCpuMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u); // this thread only: the instrument's thread is not ours
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+long PeakRssKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+// Notes when the sample asked for its repaint.
+struct TimedWindow : FakeWindow {
+    std::int64_t repaintAt = 0;
+    void RequestRepaint() override { repaintAt = ProcessClockMs(); FakeWindow::RequestRepaint(); }
+};
+
+// Each iteration is one tick that takes a sample from the simulated
+// instrument, which answers at once. The floor of such a sample is the
+// 100 ms wait plus the 200 ms of silence that ends the reply.
+void BM_SampleOnPseudoTerminal(benchmark::State& state)
+{
+    sim::SimInstrument sim;
+    if (!sim.start()) {
+        state.SkipWithError("no pseudo-terminal");
+        return;
+    }
+    QTemporaryDir dir;
+    RunState run;
+    auto history = std::make_unique<SampleHistory>();
+    SteadyClock clock;
+    QtSerialDevice device;
+    PortMap ports;
+    ports.BindDevice(1, sim.devicePath());
+    InstrumentLink link(run, device, clock, ports);
+    TimedWindow window;
+    window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};
+    MeasurementRun view(run, *history, link, clock, {window, window, window});
+    view.OnMeasurementStart();
+
+    double cpu = 0, overFloor = 0;
+    for (auto _ : state) {
+        const double cpu0 = ThreadCpuMs();
+        const auto tick = ProcessClockMs();
+        view.OnTimer(1);
+        cpu += ThreadCpuMs() - cpu0;
+        overFloor += static_cast<double>(window.repaintAt - tick) - 300.0;
+    }
+    const auto n = static_cast<double>(state.iterations());
+    state.counters["cpu_ms_per_sample"] = cpu / n;
+    state.counters["wall_ms_over_300ms_floor"] = overFloor / n;
+    state.counters["samples"] = static_cast<double>(run.sampleCount);
+}
+BENCHMARK(BM_SampleOnPseudoTerminal)->Iterations(25)->Unit(benchmark::kMillisecond);
+
+// 1,000 samples on a scripted line in simulated time: peak memory after the
+// first 100 samples and after all of them.
+void BM_MemoryOverThousandSamples(benchmark::State& state)
+{
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        RunState run;
+        auto history = std::make_unique<SampleHistory>();
+        FakeClock clock;
+        ScriptedDevice device(clock);
+        PortMap ports;
+        InstrumentLink link(run, device, clock, ports);
+        FakeWindow window;
+        window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};
+        MeasurementRun view(run, *history, link, clock, {window, window, window});
+        view.OnMeasurementStart();
+        long after100 = 0;
+        for (int i = 1; i <= 1000; ++i) {
+            clock.now += 1000;
+            device.written.clear(); // the double's own record, not the program's memory
+            view.OnTimer(1);
+            if (i == 100)
+                after100 = PeakRssKb();
+        }
+        state.counters["peak_rss_kb_after_100"] = static_cast<double>(after100);
+        state.counters["peak_rss_kb_after_1000"] = static_cast<double>(PeakRssKb());
+    }
+}
+BENCHMARK(BM_MemoryOverThousandSamples)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
