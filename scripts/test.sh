@@ -8,5 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 (cd "$root/build" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 if [ "${CI:-}" = "true" ] || [ "${VESK_SANITIZE:-}" = "1" ]; then
   "$root/scripts/build.sh" build-sanitize -DVESK_SANITIZE=ON -DVESK_BUILD_BENCH=OFF
+  export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+  export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd "$root/build-sanitize" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 fi
