@@ -48,7 +48,10 @@ bool SimInstrument::Impl::Start()
         (void)::fcntl(fd, F_SETFL, O_NONBLOCK);  // a full pipe already means "wake up"
     m_started = Clock::now();
     m_running = true;
-    m_stopping = hungUp = false;
+    m_stopping = hungUp = m_hangUpNow = m_hangUpArmed = false;
+    m_out.clear();
+    m_delayed.clear();
+    m_line.clear();
     m_worker = std::thread([this] { Run(); });
     return true;
 }
