@@ -1,0 +1,242 @@
+#include "image_dc.h"
+
+#include "font_face.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+QRgb ToRgb(COLORREF cr)
+{
+    return qRgb(GetRValue(cr), GetGValue(cr), GetBValue(cr));
+}
+
+bool IsDirectFormat(QImage::Format f)
+{
+    return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
+           f == QImage::Format_ARGB32_Premultiplied;
+}
+
+// Pixel i of a line of `major` steps along its longer axis lies
+// floor((2*i*minor + major) / (2*major)) steps along the shorter axis: the
+// nearest pixel, halves going away from the start. Coordinates are ints, so
+// the products need more than 64 bits.
+__extension__ typedef __int128 Wide;
+
+} // namespace
+
+CImageDC::CImageDC(QImage* pImage) : m_pImage(pImage)
+{
+    m_rgbPen = ToRgb(GetCurrentPen()->GetColor());
+    m_rgbBrush = ToRgb(GetCurrentBrush()->GetColor());
+    if (m_pImage == nullptr || m_pImage->isNull())
+        return;
+    m_nWidth = m_pImage->width();
+    m_nHeight = m_pImage->height();
+    m_bDirect = IsDirectFormat(m_pImage->format());
+    if (m_bDirect) {
+        // Detaches once here, so that QPainter and our own writes share one buffer.
+        m_pBits = m_pImage->bits();
+        m_nStride = m_pImage->bytesPerLine();
+    }
+}
+
+CImageDC::~CImageDC()
+{
+    if (m_painter.isActive())
+        m_painter.end();
+}
+
+QPainter& CImageDC::Painter()
+{
+    if (!m_painter.isActive() && m_pImage != nullptr && !m_pImage->isNull())
+        m_painter.begin(m_pImage);
+    return m_painter;
+}
+
+const FontFace& CImageDC::Face()
+{
+    if (m_pFace == nullptr)
+        m_pFace = &FontFace::For(GetCurrentFont()->GetLogFont());
+    return *m_pFace;
+}
+
+void CImageDC::OnSelectFont(const CFont&)
+{
+    m_pFace = nullptr;
+}
+
+void CImageDC::OnSelectPen(const CPen& pen)
+{
+    m_rgbPen = ToRgb(pen.GetColor());
+}
+
+void CImageDC::OnSelectBrush(const CBrush& brush)
+{
+    m_rgbBrush = ToRgb(brush.GetColor());
+}
+
+void CImageDC::PutPixel(long long x, long long y, QRgb c)
+{
+    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+        return;
+    if (m_bDirect) {
+        reinterpret_cast<QRgb*>(m_pBits + y * m_nStride)[x] = c;
+        return;
+    }
+    QPainter& p = Painter();
+    p.setPen(QColor(c));
+    p.drawPoint(static_cast<int>(x), static_cast<int>(y));
+}
+
+void CImageDC::FillSpan(long long x0, long long x1, long long y, QRgb c)
+{
+    if (y < 0 || y >= m_nHeight)
+        return;
+    x0 = std::max(x0, 0LL);
+    x1 = std::min(x1, static_cast<long long>(m_nWidth) - 1);
+    if (x0 > x1)
+        return;
+    if (m_bDirect) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_pBits + y * m_nStride);
+        std::fill(row + x0, row + x1 + 1, c);
+        return;
+    }
+    Painter().fillRect(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1 - x0 + 1), 1,
+                       QColor(c));
+}
+
+void CImageDC::FillBox(long long left, long long top, long long right, long long bottom, QRgb c)
+{
+    top = std::max(top, 0LL);
+    bottom = std::min(bottom, static_cast<long long>(m_nHeight));
+    for (long long y = top; y < bottom; ++y)
+        FillSpan(left, right - 1, y, c);
+}
+
+void CImageDC::OnLineTo(POINT from, POINT to)
+{
+    const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
+    const long long dy = std::llabs(static_cast<long long>(to.y) - from.y);
+    if (dx == 0 && dy == 0)
+        return;
+    const bool xMajor = dx >= dy;
+    const long long major = xMajor ? dx : dy;
+    const long long minor = xMajor ? dy : dx;
+    const long long m0 = xMajor ? from.x : from.y;
+    const long long n0 = xMajor ? from.y : from.x;
+    const int sm = (xMajor ? to.x >= from.x : to.y >= from.y) ? 1 : -1;
+    const int sn = (xMajor ? to.y >= from.y : to.x >= from.x) ? 1 : -1;
+    const long long size = xMajor ? m_nWidth : m_nHeight;
+    const long long minorSize = xMajor ? m_nHeight : m_nWidth;
+
+    // Only the steps whose major coordinate lies on the image; the end pixel
+    // (step `major`) is never drawn.
+    long long iLo = 0;
+    long long iHi = major - 1;
+    if (sm > 0) {
+        iLo = std::max(iLo, -m0);
+        iHi = std::min(iHi, size - 1 - m0);
+    } else {
+        iLo = std::max(iLo, m0 - (size - 1));
+        iHi = std::min(iHi, m0);
+    }
+    if (iLo > iHi)
+        return;
+    const Wide num = Wide(2) * iLo * minor + major;
+    long long q = static_cast<long long>(num / (2 * major));
+    long long r = static_cast<long long>(num % (2 * major));
+    for (long long i = iLo; i <= iHi; ++i) {
+        const long long n = n0 + sn * q;
+        if (n >= 0 && n < minorSize) {
+            const long long m = m0 + sm * i;
+            if (xMajor)
+                PutPixel(m, n, m_rgbPen);
+            else
+                PutPixel(n, m, m_rgbPen);
+        }
+        r += 2 * minor;
+        if (r >= 2 * major) {
+            r -= 2 * major;
+            ++q;
+        }
+    }
+}
+
+void CImageDC::OnRectangle(const RECT& rc)
+{
+    const long long l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
+    if (r <= l || b <= t)
+        return;
+    FillSpan(l, r - 1, t, m_rgbPen);
+    if (b - 1 > t)
+        FillSpan(l, r - 1, b - 1, m_rgbPen);
+    const long long yTop = std::max(t + 1, 0LL);
+    const long long yEnd = std::min(b - 1, static_cast<long long>(m_nHeight));
+    for (long long y = yTop; y < yEnd; ++y) {
+        PutPixel(l, y, m_rgbPen);
+        if (r - 1 > l) {
+            FillSpan(l + 1, r - 2, y, m_rgbBrush);
+            PutPixel(r - 1, y, m_rgbPen);
+        }
+    }
+}
+
+void CImageDC::OnEllipse(const RECT& rc)
+{
+    const long long w = static_cast<long long>(rc.right) - rc.left - 1;
+    const long long h = static_cast<long long>(rc.bottom) - rc.top - 1;
+    if (w < 0 || h < 0 || w > INT32_MAX || h > INT32_MAX)
+        return;
+    QPainter& p = Painter();
+    if (!p.isActive())
+        return;
+    p.setPen(QColor(m_rgbPen));
+    p.setBrush(QColor(m_rgbBrush));
+    p.drawEllipse(QRect(rc.left, rc.top, static_cast<int>(w), static_cast<int>(h)));
+}
+
+void CImageDC::OnSetPixel(int x, int y, COLORREF cr)
+{
+    PutPixel(x, y, ToRgb(cr));
+}
+
+void CImageDC::OnPaintRgn(const RECT& rc)
+{
+    FillBox(rc.left, rc.top, rc.right, rc.bottom, m_rgbBrush);
+}
+
+SIZE CImageDC::OnGetTextExtent(std::string_view text)
+{
+    const FontFace& face = Face();
+    return SIZE{face.Shape(text).width, face.CellHeight()};
+}
+
+void CImageDC::OnTextOut(int x, int y, std::string_view text)
+{
+    if (text.empty())
+        return;
+    const FontFace& face = Face();
+    const ShapedText& shaped = face.Shape(text);
+    QPainter& p = Painter();
+    if (!p.isActive())
+        return;
+    const bool rotated = face.Escapement() != 0;
+    QPoint cell(x, y);
+    if (rotated) {
+        // The cell turns about its top-left corner, counter-clockwise.
+        p.save();
+        p.translate(x, y);
+        p.rotate(-face.Escapement() / 10.0);
+        cell = QPoint(0, 0);
+    }
+    if (GetBkMode() == OPAQUE)
+        p.fillRect(QRect(cell.x(), cell.y(), shaped.width, face.CellHeight()), QColor(ToRgb(GetBkColor())));
+    p.setPen(QColor(ToRgb(GetTextColor())));
+    const QPointF origin(cell.x(), cell.y() + face.TopOffset());
+    for (const QGlyphRun& run : shaped.runs)
+        p.drawGlyphRun(origin, run);
+    if (rotated)
+        p.restore();
+}

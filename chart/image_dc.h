@@ -1,0 +1,55 @@
+#pragma once
+// The real drawing surface: draws into a QImage. Lines, rectangles, pixels and
+// region fills are written straight into 32-bit images (RGB32, ARGB32 and
+// ARGB32_Premultiplied), with our own rules for which pixels a line covers;
+// other formats go through QPainter pixel by pixel. Ellipses and text go
+// through QPainter, text from pre-shaped glyph runs.
+#include "dc.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QRgb>
+
+class FontFace;
+
+class CImageDC : public CDC {
+public:
+    // The image must outlive the surface and must not be copied or resized
+    // while the surface exists; painting ends when the surface is destroyed.
+    explicit CImageDC(QImage* pImage);
+    ~CImageDC() override;
+
+    QImage* GetImage() const { return m_pImage; }
+
+protected:
+    void OnSelectFont(const CFont& font) override;
+    void OnSelectPen(const CPen& pen) override;
+    void OnSelectBrush(const CBrush& brush) override;
+
+    void OnLineTo(POINT from, POINT to) override;
+    void OnRectangle(const RECT& rc) override;
+    void OnEllipse(const RECT& rc) override;
+    void OnSetPixel(int x, int y, COLORREF cr) override;
+    void OnPaintRgn(const RECT& rc) override;
+    void OnTextOut(int x, int y, std::string_view text) override;
+    SIZE OnGetTextExtent(std::string_view text) override;
+
+private:
+    QPainter& Painter();
+    void PutPixel(long long x, long long y, QRgb c);
+    // Fills columns x0..x1 (inclusive) of row y, clipped to the image.
+    void FillSpan(long long x0, long long x1, long long y, QRgb c);
+    void FillBox(long long left, long long top, long long right, long long bottom, QRgb c);
+    const FontFace& Face();
+
+    QImage* m_pImage;
+    uchar* m_pBits = nullptr;
+    qsizetype m_nStride = 0;
+    int m_nWidth = 0;
+    int m_nHeight = 0;
+    bool m_bDirect = false;
+    QPainter m_painter;
+    const FontFace* m_pFace = nullptr;
+    QRgb m_rgbPen;
+    QRgb m_rgbBrush;
+};
