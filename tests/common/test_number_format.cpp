@@ -1,6 +1,7 @@
 #include "number_format.h"
 
 #include <clocale>
+#include <limits>
 #include <gtest/gtest.h>
 
 using vesk::FormatFixed;
@@ -29,7 +30,7 @@ INSTANTIATE_TEST_SUITE_P(Values, GeneralForm, ::testing::Values(
     GeneralCase{"roundsToExp", 9999995.0, "1e+007"},
     GeneralCase{"smallPlain", 0.0025, "0.0025"},
     GeneralCase{"zero", 0.0, "0"},
-    GeneralCase{"infinity", 1e999, "inf"}),
+    GeneralCase{"infinity", std::numeric_limits<double>::infinity(), "inf"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(FixedForm, TwoDecimals)
