@@ -1,0 +1,88 @@
+#include "command_line.h"
+
+#include <gtest/gtest.h>
+#include <array>
+#include <string>
+
+namespace vesk {
+namespace {
+
+using Devices = std::array<const char*, PortMap::kPortCount>;
+const Devices kDefaultDevices = {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyS2", "/dev/ttyS3"};
+
+struct Case {
+    const char* name;
+    QStringList args;  // without the program name
+    CommandLine::Action action;
+    const char* messagePart = "";  // must occur in the message
+    bool simulate = false;
+    Devices devices = kDefaultDevices;  // after the bindings, COM1..COM4
+    std::optional<QString> documentFile = std::nullopt;
+    std::optional<int> demoRunSeconds = std::nullopt;
+    QStringList simulatorArguments = {};
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ParseCommandLineTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ParseCommandLineTest, GivesActionBindingsAndMessage)
+{
+    const Case& c = GetParam();
+    const CommandLine line = ParseCommandLine(QStringList{QStringLiteral("/usr/bin/vesk")} + c.args);
+    EXPECT_EQ(line.action, c.action) << line.message.toStdString();
+    EXPECT_TRUE(line.message.contains(QString::fromUtf8(c.messagePart))) << line.message.toStdString();
+    if (c.action != CommandLine::Run)
+        return;  // the other fields are not used
+    EXPECT_TRUE(line.message.isEmpty());
+    EXPECT_EQ(line.simulate, c.simulate);
+    for (int n = 1; n <= PortMap::kPortCount; ++n)
+        EXPECT_EQ(line.ports.DeviceFor(n), c.devices[static_cast<size_t>(n - 1)]) << "COM" << n;
+    EXPECT_EQ(line.documentFile, c.documentFile);
+    EXPECT_EQ(line.demoRunSeconds, c.demoRunSeconds);
+    EXPECT_EQ(line.simulatorArguments, c.simulatorArguments);
+}
+
+using A = CommandLine;
+const Case kCases[] = {
+    {"Nothing", {}, A::Run},
+    {"Simulate", {"--simulate"}, A::Run, "", true},
+    {"TwoPortsBound", {"--port", "COM3=/dev/ttyUSB0", "--port", "COM4=/dev/ttyUSB1"}, A::Run, "", false,
+     {"/dev/ttyS0", "/dev/ttyS1", "/dev/ttyUSB0", "/dev/ttyUSB1"}},
+    {"PortWithEqualsForm", {"--port=COM2=/dev/x"}, A::Run, "", false,
+     {"/dev/ttyS0", "/dev/x", "/dev/ttyS2", "/dev/ttyS3"}},
+    {"SimulateWithOtherPort", {"--simulate", "--port", "COM2=/dev/ttyUSB0"}, A::Run, "", true,
+     {"/dev/ttyS0", "/dev/ttyUSB0", "/dev/ttyS2", "/dev/ttyS3"}},
+    {"OneFile", {"run.vsk"}, A::Run, "", false, kDefaultDevices, QStringLiteral("run.vsk")},
+    {"FileAfterDoubleDash", {"--", "--odd-name"}, A::Run, "", false, kDefaultDevices, QStringLiteral("--odd-name")},
+    {"DemoRun", {"--simulate", "--demo-run", "8"}, A::Run, "", true, kDefaultDevices, std::nullopt, 8},
+    {"DemoRunEqualsForm", {"--demo-run=0"}, A::Run, "", false, kDefaultDevices, std::nullopt, 0},
+    {"SimulatorFault", {"--simulate", "--sim-fault", "silent"}, A::Run, "", true, kDefaultDevices, std::nullopt,
+     std::nullopt, {"--fault", "silent"}},
+    {"Help", {"--help"}, A::ShowHelp, "Usage: vesk [options] [file]"},
+    {"HelpShort", {"-h"}, A::ShowHelp, "--port COMn=DEVICE"},
+    {"HelpWinsOverLaterArguments", {"--help", "a", "b"}, A::ShowHelp, "Usage:"},
+    {"Version", {"--version"}, A::ShowVersion, "vesk 1.0"},
+    {"VersionShort", {"-v"}, A::ShowVersion, "vesk 1.0"},
+    {"BindingWithoutEquals", {"--port", "COM3"}, A::Error, "expected COMn=DEVICE"},
+    {"BindingWithoutDevice", {"--port", "COM3="}, A::Error, "no device"},
+    {"UnknownPortName", {"--port", "COM5=/dev/ttyUSB0"}, A::Error, "unknown port name 'COM5'"},
+    {"PortWithoutValue", {"--port"}, A::Error, "--port needs a value"},
+    {"PortBoundTwice", {"--port", "COM3=/dev/a", "--port", "COM3=/dev/b"}, A::Error, "COM3 is bound twice"},
+    {"SimulateWithCom1Bound", {"--port", "COM1=/dev/ttyUSB0", "--simulate"}, A::Error, "--simulate binds COM1"},
+    {"UnknownOption", {"--fast"}, A::Error, "unknown option '--fast'"},
+    {"UnknownShortOption", {"-x"}, A::Error, "unknown option '-x'"},
+    {"UnknownOptionWithValue", {"--speed=9600"}, A::Error, "unknown option '--speed=9600'"},
+    {"TwoFiles", {"a.vsk", "b.vsk"}, A::Error, "more than one file"},
+    {"DemoRunNotANumber", {"--demo-run", "soon"}, A::Error, "bad --demo-run 'soon'"},
+    {"DemoRunNegative", {"--demo-run=-3"}, A::Error, "bad --demo-run '-3'"},
+    {"UnknownSimulatorFault", {"--simulate", "--sim-fault", "fire"}, A::Error, "unknown simulator fault 'fire'"},
+    {"SimulatorFaultWithoutSimulate", {"--sim-fault", "slow"}, A::Error, "--sim-fault needs --simulate"},
+    {"ErrorBeforeHelp", {"--bogus", "--help"}, A::Error, "unknown option '--bogus'"},
+};
+
+INSTANTIATE_TEST_SUITE_P(CommandLines, ParseCommandLineTest, ::testing::ValuesIn(kCases),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
+} // namespace vesk
