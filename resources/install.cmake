@@ -1,0 +1,21 @@
+# Install rules for the programs, the desktop entry and the icon, following
+# the freedesktop layout under the install prefix. Included from the list
+# file that defines the vesk program.
+include(GNUInstallDirs)
+set(_vesk_resources ${CMAKE_CURRENT_LIST_DIR})
+
+foreach(_vesk_program vesk vesk-sim)
+  if(TARGET ${_vesk_program})
+    install(TARGETS ${_vesk_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  endif()
+endforeach()
+
+install(FILES ${_vesk_resources}/desktop/vesk.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${_vesk_resources}/icons/vesk.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+foreach(_vesk_size 64 128)
+  install(FILES ${_vesk_resources}/icons/vesk-${_vesk_size}.png
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_vesk_size}x${_vesk_size}/apps
+    RENAME vesk.png)
+endforeach()
