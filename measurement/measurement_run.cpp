@@ -40,6 +40,7 @@ void MeasurementRun::OnMeasurementStart()
 
 int MeasurementRun::StartMeasurement()
 {
+    m_startProblem.clear();
     const auto settings = m_with.settings.PromptSettings((m_run.portNumber - 1) & 3);
     if (!settings)
         return -1;
@@ -51,10 +52,12 @@ int MeasurementRun::StartMeasurement()
     m_dOutputVoltage = settings->voltage;
 
     if (!CreateLogFile(m_strOutputFile)) {
-        m_with.messages.ShowMessage("Can't create file : " + m_strOutputFile);
+        m_startProblem = "Can't create file : " + m_strOutputFile;
+        m_with.messages.ShowMessage(m_startProblem);
         return 1;
     }
     if (!m_link.OpenPort(m_run.portNumber)) {
+        m_startProblem = "Can't open serial port " + m_link.LastOpenError();
         m_with.messages.ShowMessage("Can't open serial port");
         return 1;
     }

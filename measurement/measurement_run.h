@@ -33,6 +33,9 @@ public:
     const RunState& State() const { return m_run; }
     const SampleHistory& History() const { return m_history; }
     const InstrumentLink& Link() const { return m_link; }
+    // What kept the last confirmed Start from running, in the system's
+    // words with the device and reason; empty after a good Start or a cancel.
+    const std::string& StartProblem() const { return m_startProblem; }
 
     int m_nChannel = 0;            // channel the chart shows, 0..3
     std::string m_strOutputFile;   // the data log's path
@@ -48,6 +51,7 @@ private:
     InstrumentLink& m_link;
     IClock& m_clock;
     Collaborators m_with;
+    std::string m_startProblem;
 };
 
 } // namespace vesk

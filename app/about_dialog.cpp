@@ -1,0 +1,16 @@
+#include "about_dialog.h"
+
+#include "ui_about_dialog.h"
+
+namespace vesk {
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent), m_ui(std::make_unique<Ui::CAboutDlg>())
+{
+    m_ui->setupUi(this);
+    m_ui->icon->setPixmap(windowIcon().pixmap(32, 32));
+    setFixedSize(sizeHint());
+}
+
+CAboutDlg::~CAboutDlg() = default;
+
+} // namespace vesk

@@ -1,0 +1,36 @@
+#include "command_line.h"
+#include "vesk_app.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    // Read the command line before any window system is touched, so --help
+    // and a bad binding work without a display.
+    QStringList args;
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const vesk::CommandLine commandLine = vesk::ParseCommandLine(args);
+    switch (commandLine.action) {
+    case vesk::CommandLine::ShowHelp:
+    case vesk::CommandLine::ShowVersion:
+        std::fputs(qPrintable(commandLine.message + QLatin1Char('\n')), stdout);
+        return 0;
+    case vesk::CommandLine::Error:
+        std::fputs(qPrintable(QStringLiteral("vesk: ") + commandLine.message + QLatin1Char('\n')), stderr);
+        return 2;
+    case vesk::CommandLine::Run:
+        break;
+    }
+
+    QApplication qapp(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Vesk"));
+    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vesk.svg")));
+    vesk::CVeskApp app(commandLine);
+    if (!app.InitInstance())
+        return 1;
+    return qapp.exec();
+}

@@ -1,0 +1,247 @@
+#include "main_frame.h"
+
+#include "about_dialog.h"
+#include "command_ids.h"
+#include "key_locks.h"
+#include "string_table.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QShortcut>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+
+namespace vesk {
+namespace {
+
+struct MenuEntry {
+    const char* popup;
+    const char* text; // nullptr: separator
+    int id;
+};
+
+constexpr MenuEntry kMenu[] = {
+    {"&File", "E&xit", cmd::AppExit},
+    {"Measurement", "Start", cmd::MeasurementStart},
+    {"Measurement", "Stop", cmd::MeasurementStop},
+    {"&View", "&Toolbar", cmd::ViewToolbar},
+    {"&View", "&Status Bar", cmd::ViewStatusBar},
+    {"&View", nullptr, 0},
+    {"&View", "Channel 1", cmd::Channel1},
+    {"&View", "Channel 2", cmd::Channel1 + 1},
+    {"&View", "Channel 3", cmd::Channel1 + 2},
+    {"&View", "Channel 4", cmd::Channel4},
+    {"&Help", "&About Vesk...", cmd::AppAbout},
+};
+
+struct Accelerator {
+    QKeyCombination keys;
+    int id;
+};
+
+// Editing and pane keys have no handler here and do nothing, as in any
+// document window without a selection or panes.
+const Accelerator kAccelerators[] = {
+    {Qt::CTRL | Qt::Key_N, cmd::FileNew},
+    {Qt::CTRL | Qt::Key_O, cmd::FileOpen},
+    {Qt::CTRL | Qt::Key_S, cmd::FileSave},
+    {Qt::CTRL | Qt::Key_Z, cmd::EditUndo},
+    {Qt::CTRL | Qt::Key_X, cmd::EditCut},
+    {Qt::CTRL | Qt::Key_C, cmd::EditCopy},
+    {Qt::CTRL | Qt::Key_V, cmd::EditPaste},
+    {Qt::ALT | Qt::Key_Backspace, cmd::EditUndo},
+    {Qt::SHIFT | Qt::Key_Delete, cmd::EditCut},
+    {Qt::CTRL | Qt::Key_Insert, cmd::EditCopy},
+    {Qt::SHIFT | Qt::Key_Insert, cmd::EditPaste},
+    {QKeyCombination(Qt::Key_F6), cmd::NextPane},
+    {Qt::SHIFT | Qt::Key_F6, cmd::PrevPane},
+};
+
+} // namespace
+
+CMainFrame::CMainFrame(CVeskDoc& doc, CVeskView* view, QWidget* parent)
+    : QMainWindow(parent), m_doc(doc), m_view(view)
+{
+    setCentralWidget(m_view);
+    BuildMenus();
+    BuildAccelerators();
+    BuildStatusBar();
+    connect(m_view, &CVeskView::runChanged, this, &CMainFrame::ShowIdleText);
+    chooseOpenFile = [this] {
+        return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("All Files (*)"));
+    };
+    m_doc.chooseSaveFile = [this] {
+        return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("All Files (*)"));
+    };
+    showAbout = [this] {
+        CAboutDlg about(this);
+        about.exec();
+    };
+    UpdateTitle();
+    resize(660, 560);
+}
+
+void CMainFrame::BuildMenus()
+{
+    QHash<QString, QMenu*> popups;
+    for (const MenuEntry& entry : kMenu) {
+        QMenu*& popup = popups[entry.popup];
+        if (!popup) {
+            popup = menuBar()->addMenu(QString::fromLatin1(entry.popup));
+            connect(popup, &QMenu::aboutToShow, this, [this, popup] { UpdateMenu(popup); });
+            connect(popup, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleText);
+        }
+        if (!entry.text) {
+            popup->addSeparator();
+            continue;
+        }
+        QAction* action = popup->addAction(QString::fromLatin1(entry.text));
+        action->setData(entry.id);
+        // Items without a text of their own leave the status pane empty.
+        action->setStatusTip(StatusPrompt(entry.id));
+        const int id = entry.id;
+        connect(action, &QAction::triggered, this, [this, id] { OnCommand(id); });
+        m_actions.insert(id, action);
+    }
+}
+
+void CMainFrame::BuildAccelerators()
+{
+    for (const Accelerator& accel : kAccelerators) {
+        auto* shortcut = new QShortcut(QKeySequence(accel.keys), this);
+        const int id = accel.id;
+        connect(shortcut, &QShortcut::activated, this, [this, id] { OnCommand(id); });
+    }
+}
+
+void CMainFrame::BuildStatusBar()
+{
+    m_paneText = new QLabel(this);
+    statusBar()->addWidget(m_paneText, 1);
+    const int ids[3] = {cmd::IndicatorCaps, cmd::IndicatorNum, cmd::IndicatorScroll};
+    for (int i = 0; i < 3; ++i) {
+        m_keyPanes[i] = new QLabel(this);
+        m_keyPanes[i]->setAlignment(Qt::AlignCenter);
+        m_keyPanes[i]->setMinimumWidth(m_keyPanes[i]->fontMetrics().horizontalAdvance(LoadString(ids[i])) + 12);
+        m_keyPanes[i]->setFrameShape(QFrame::StyledPanel);
+        m_keyPanes[i]->setFrameShadow(QFrame::Sunken);
+        statusBar()->addPermanentWidget(m_keyPanes[i]);
+    }
+    ShowIdleText();
+    UpdateKeyPanes();
+}
+
+void CMainFrame::ShowIdleText()
+{
+    const QString problem = m_view->RunProblem();
+    m_paneText->setText(problem.isEmpty() ? LoadString(str::Ready) : problem);
+}
+
+void CMainFrame::UpdateKeyPanes()
+{
+    const KeyLocks locks = ReadKeyLocks();
+    const bool on[3] = {locks.caps, locks.num, locks.scroll};
+    const int ids[3] = {cmd::IndicatorCaps, cmd::IndicatorNum, cmd::IndicatorScroll};
+    for (int i = 0; i < 3; ++i)
+        m_keyPanes[i]->setText(on[i] ? LoadString(ids[i]) : QString());
+}
+
+QString CMainFrame::PaneText(int pane) const
+{
+    return pane == 0 ? m_paneText->text() : m_keyPanes[pane - 1]->text();
+}
+
+bool CMainFrame::event(QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::StatusTip:
+        // Prompts show only while a menu is open; otherwise the idle text stands.
+        if (QApplication::activePopupWidget())
+            m_paneText->setText(static_cast<QStatusTipEvent*>(event)->tip());
+        else
+            ShowIdleText();
+        return true;
+    case QEvent::KeyRelease:
+    case QEvent::WindowActivate:
+        UpdateKeyPanes();
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::event(event);
+}
+
+void CMainFrame::UpdateMenu(QMenu* menu)
+{
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator())
+            OnUpdateCommand(action->data().toInt(), action);
+    }
+}
+
+void CMainFrame::OnUpdateCommand(int id, QAction* action)
+{
+    CCmdUI ui(action);
+    if (id >= cmd::Channel1 && id <= cmd::Channel4)
+        m_view->OnUpdateChannel(&ui, id - cmd::Channel1);
+    else if (id == cmd::MeasurementStart)
+        m_view->OnUpdateMeasurementStart(&ui);
+    else if (id == cmd::MeasurementStop)
+        m_view->OnUpdateMeasurementStop(&ui);
+    else if (id == cmd::ViewStatusBar)
+        ui.SetCheck(statusBar()->isVisible());
+    // Everything else stays enabled and unchecked.
+}
+
+void CMainFrame::OnCommand(int id)
+{
+    if (id >= cmd::Channel1 && id <= cmd::Channel4) {
+        m_view->OnChannel(id - cmd::Channel1);
+        return;
+    }
+    switch (id) {
+    case cmd::MeasurementStart:
+        m_view->OnMeasurementStart();
+        break;
+    case cmd::MeasurementStop:
+        // Offered only while a run is active; an accelerator cannot reach it otherwise.
+        if (m_view->Run().State().running)
+            m_view->OnMeasurementStop();
+        break;
+    case cmd::ViewStatusBar:
+        statusBar()->setVisible(!statusBar()->isVisible());
+        break;
+    case cmd::AppExit:
+        close();
+        break;
+    case cmd::AppAbout:
+        showAbout();
+        break;
+    case cmd::FileNew:
+        m_doc.OnNewDocument();
+        UpdateTitle();
+        m_view->update();
+        break;
+    case cmd::FileOpen:
+        if (const QString path = chooseOpenFile(); !path.isEmpty() && m_doc.OnOpenDocument(path)) {
+            UpdateTitle();
+            m_view->update();
+        }
+        break;
+    case cmd::FileSave:
+        if (m_doc.OnSaveDocument())
+            UpdateTitle();
+        break;
+    default:
+        break; // the toolbar, editing and pane commands do nothing here
+    }
+}
+
+void CMainFrame::UpdateTitle()
+{
+    setWindowTitle(m_doc.GetTitle() + QStringLiteral(" - ") + LoadString(str::AppName));
+}
+
+} // namespace vesk

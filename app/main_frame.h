@@ -1,0 +1,50 @@
+#pragma once
+#include "vesk_doc.h"
+#include "vesk_view.h"
+
+#include <QHash>
+#include <QMainWindow>
+
+class QLabel;
+class QMenu;
+
+namespace vesk {
+
+// The main window: menu bar, accelerators, status bar, and the routing of
+// every command to the view, the document or the frame itself.
+class CMainFrame : public QMainWindow {
+    Q_OBJECT
+public:
+    CMainFrame(CVeskDoc& doc, CVeskView* view, QWidget* parent = nullptr);
+
+    // Runs one command as the menu or an accelerator would.
+    void OnCommand(int id);
+    // Brings a menu's items up to date, as just before it opens.
+    void UpdateMenu(QMenu* menu);
+
+    QAction* Action(int id) const { return m_actions.value(id); }
+    QString PaneText(int pane) const;
+    void UpdateTitle();
+
+    std::function<QString()> chooseOpenFile;
+    std::function<void()> showAbout;
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void BuildMenus();
+    void BuildAccelerators();
+    void BuildStatusBar();
+    void ShowIdleText();
+    void UpdateKeyPanes();
+    void OnUpdateCommand(int id, QAction* action);
+
+    CVeskDoc& m_doc;
+    CVeskView* m_view;
+    QHash<int, QAction*> m_actions;
+    QLabel* m_paneText = nullptr;
+    QLabel* m_keyPanes[3] = {};
+};
+
+} // namespace vesk

@@ -1,0 +1,58 @@
+#include "vesk_app.h"
+
+#include "command_ids.h"
+
+#include <QDir>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace vesk {
+
+CVeskApp::CVeskApp(CommandLine commandLine)
+    : m_commandLine(std::move(commandLine)),
+      m_link(TheRunState(), m_device, m_clock, m_commandLine.ports)
+{
+}
+
+CVeskApp::~CVeskApp() = default;
+
+bool CVeskApp::InitInstance()
+{
+    if (m_commandLine.simulate) {
+        m_simulator = std::make_unique<SimulatorProcess>(SimulatorProcess::DefaultProgram(),
+                                                         m_commandLine.simulatorArguments);
+        QString error;
+        const auto device = m_simulator->Start(&error);
+        if (!device) {
+            QMessageBox::warning(nullptr, QStringLiteral("Vesk"),
+                                 QStringLiteral("The simulated instrument did not start: %1").arg(error));
+            return false;
+        }
+        m_commandLine.ports.BindDevice(1, device->toStdString());
+    }
+    if (m_commandLine.documentFile && !m_doc.OnOpenDocument(*m_commandLine.documentFile)) {
+        QMessageBox::warning(nullptr, QStringLiteral("Vesk"),
+                             QStringLiteral("Cannot open %1.").arg(*m_commandLine.documentFile));
+        return false;
+    }
+    m_view = new CVeskView(TheRunState(), TheSampleHistory(), m_link, m_clock);
+    m_frame = std::make_unique<CMainFrame>(m_doc, m_view);
+    m_frame->show();
+    if (m_commandLine.demoRunSeconds)
+        StartDemoRun(*m_commandLine.demoRunSeconds);
+    return true;
+}
+
+// A run with fixed settings at once, as if the Setup dialog had been confirmed:
+// for demonstrations and screenshots without a human at the keyboard.
+void CVeskApp::StartDemoRun(int seconds)
+{
+    SetupSettings settings;
+    settings.outputFile = QDir::temp().filePath(QStringLiteral("vesk-demo.txt")).toStdString();
+    m_view->PresetNextSettings(settings);
+    QTimer::singleShot(0, m_frame.get(), [this] { m_frame->OnCommand(cmd::MeasurementStart); });
+    if (seconds > 0)
+        QTimer::singleShot(seconds * 1000, m_frame.get(), &QWidget::close);
+}
+
+} // namespace vesk

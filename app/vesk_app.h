@@ -1,0 +1,43 @@
+#pragma once
+#include "command_line.h"
+#include "instrument_link.h"
+#include "main_frame.h"
+#include "qt_serial_device.h"
+#include "simulator_process.h"
+
+#include <memory>
+
+namespace vesk {
+
+// The application: owns the line to the instrument and the one window, and
+// acts on the command line.
+class CVeskApp {
+public:
+    explicit CVeskApp(CommandLine commandLine);
+    ~CVeskApp();
+    CVeskApp(const CVeskApp&) = delete;
+    CVeskApp& operator=(const CVeskApp&) = delete;
+
+    // Creates the document, frame and view and shows the frame; false when
+    // the process should end (reported already).
+    bool InitInstance();
+
+    CMainFrame* Frame() const { return m_frame.get(); }
+    CVeskView* View() const { return m_view; }
+
+private:
+    void StartDemoRun(int seconds);
+
+    CommandLine m_commandLine;
+    std::unique_ptr<SimulatorProcess> m_simulator;
+    SteadyClock m_clock;
+    QtSerialDevice m_device;
+    InstrumentLink m_link;
+    CVeskDoc m_doc;
+    CVeskView* m_view = nullptr;
+    // Last, so the window (and with it a running measurement) goes first,
+    // while the port and the simulator are still there.
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+} // namespace vesk

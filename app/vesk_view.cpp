@@ -1,0 +1,180 @@
+#include "vesk_view.h"
+
+#include "clock_line.h"
+#include "com_port_dlg.h"
+#include "graph.h"
+#include "image_dc.h"
+
+#include <QMessageBox>
+#include <QPainter>
+#include <QTimerEvent>
+#include <cstring>
+
+namespace vesk {
+namespace {
+
+constexpr int kTimerPeriodMs = 1000; // one tick stands for one second of the run
+constexpr int kTitleBandPx = 15;     // the clock line starts below the title
+constexpr int kChartTopPx = 65;      // title band + 50 px for the clock line
+
+LOGFONT ClockFont()
+{
+    LOGFONT lf;
+    lf.lfHeight = 30;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfOutPrecision = OUT_STROKE_PRECIS;
+    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+    lf.lfQuality = DRAFT_QUALITY;
+    lf.lfPitchAndFamily = FF_ROMAN | DEFAULT_PITCH;
+    std::strcpy(lf.lfFaceName, "Roman");
+    return lf;
+}
+
+} // namespace
+
+CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
+                     QWidget* parent)
+    : QWidget(parent),
+      m_state(run),
+      m_history(history),
+      m_run(run, history, link, clock, {*this, *this, *this})
+{
+    setTimer = [this] { return startTimer(kTimerPeriodMs, Qt::PreciseTimer) != 0; };
+    messageBox = [this](const QString& text, const QString& caption) {
+        QMessageBox::warning(this, caption, text, QMessageBox::Ok);
+    };
+    setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the canvas
+}
+
+// The run's own destructor switches the output off if a run is active.
+CVeskView::~CVeskView() = default;
+
+void CVeskView::OnDraw(CDC* pDC)
+{
+    RECT rc{0, 0, width(), height()};
+    pDC->DrawText("Keithley Sourcemeter 2400", -1, &rc, DT_SINGLELINE | DT_CENTER);
+    rc.top += kTitleBandPx;
+
+    if (m_state.timerPending) {
+        if (!setTimer())
+            messageBox(QStringLiteral("Not enough timers available for this window."),
+                       QStringLiteral("Vesk Application"));
+        m_state.timerPending = 0; // asked once per process, armed or not
+    }
+
+    const std::string clock = FormatClockLine(m_state.elapsedTime, m_state.reading[0]);
+    const LOGFONT lf = ClockFont();
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* pOldFont = pDC->SelectObject(&font);
+    pDC->DrawText(clock.c_str(), -1, &rc, DT_SINGLELINE);
+    pDC->SelectObject(pOldFont);
+    font.DeleteObject();
+
+    if (m_state.sampleCount <= 0)
+        return;
+    const RECT rcChart{rc.left, rc.top - kTitleBandPx + kChartTopPx, rc.right, rc.bottom};
+    CGraph graph(pDC, rcChart);
+    graph.AddSeries(m_state.sampleCount, m_history.time, m_history.channel[m_run.m_nChannel],
+                    GS_LINES + GM_SQUARE, GV_F64, GV_F64, 1, 1);
+    graph.SetTitles("Time [s]", "Amplitude");
+    (void)graph.Draw(); // a chart too small to draw paints its background only
+}
+
+void CVeskView::paintEvent(QPaintEvent*)
+{
+    if (m_canvas.size() != size())
+        m_canvas = QImage(size(), QImage::Format_RGB32);
+    m_canvas.fill(palette().color(QPalette::Base)); // the erased background
+    {
+        CImageDC dc(&m_canvas);
+        OnDraw(&dc);
+    }
+    QPainter(this).drawImage(0, 0, m_canvas);
+}
+
+void CVeskView::timerEvent(QTimerEvent* event)
+{
+    OnTimer(static_cast<unsigned>(event->timerId()));
+}
+
+void CVeskView::OnTimer(unsigned timerId)
+{
+    const int wasRunning = m_state.running;
+    m_run.OnTimer(timerId);
+    if (wasRunning && !m_state.running)
+        emit runChanged(); // the run ended by its time
+}
+
+void CVeskView::OnMeasurementStart()
+{
+    m_run.OnMeasurementStart();
+}
+
+void CVeskView::OnMeasurementStop()
+{
+    m_run.OnMeasurementStop();
+}
+
+void CVeskView::OnChannel(int k)
+{
+    m_run.m_nChannel = k;
+    RequestRepaint();
+}
+
+void CVeskView::OnUpdateChannel(CCmdUI* pCmdUI, int k) const
+{
+    pCmdUI->SetCheck(m_run.m_nChannel == k);
+}
+
+void CVeskView::OnUpdateMeasurementStart(CCmdUI* pCmdUI) const
+{
+    pCmdUI->Enable(m_state.running == 0);
+}
+
+void CVeskView::OnUpdateMeasurementStop(CCmdUI* pCmdUI) const
+{
+    pCmdUI->Enable(m_state.running != 0);
+}
+
+QString CVeskView::RunProblem() const
+{
+    if (m_state.running && m_state.lastSampleFailed) {
+        return QStringLiteral("No answer from the instrument on %1; nothing logged for the last sample")
+            .arg(QString::fromStdString(PortMap::PortName(m_state.portNumber) + " (" +
+                                        m_run.Link().Ports().DeviceFor(m_state.portNumber) + ")"));
+    }
+    if (m_state.running)
+        return {};
+    QString problem = QString::fromStdString(m_run.StartProblem());
+    if (problem.contains(QLatin1String("Permission denied")))
+        problem += QStringLiteral(" (join the dialout group: sudo adduser $USER dialout, then log in again)");
+    return problem;
+}
+
+std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
+{
+    if (m_presetSettings) {
+        auto settings = std::exchange(m_presetSettings, std::nullopt);
+        return settings;
+    }
+    CComPortDlg dlg(this);
+    dlg.m_nPort = presetPortIndex;
+    if (dlg.DoModal() != CComPortDlg::IDOK)
+        return std::nullopt;
+    return dlg.Settings();
+}
+
+void CVeskView::ShowMessage(const std::string& text)
+{
+    messageBox(QString::fromStdString(text), QStringLiteral("Vesk"));
+}
+
+void CVeskView::RequestRepaint()
+{
+    update();
+    emit runChanged();
+}
+
+} // namespace vesk

@@ -1,0 +1,38 @@
+#pragma once
+// The window on a scripted line: document, view and frame as the program builds them.
+#include "main_frame.h"
+
+#include <QApplication>
+
+#include "../measurement/fakes.h"
+
+namespace vesk::test {
+
+class FrameTest : public ::testing::Test {
+protected:
+    RunState run;
+    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
+    FakeClock clock;
+    ScriptedDevice device{clock};
+    PortMap ports;
+    InstrumentLink link{run, device, clock, ports};
+    CVeskDoc doc;
+    CVeskView* view = new CVeskView(run, *history, link, clock);
+    std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(doc, view);
+
+    void SetUp() override
+    {
+        view->setTimer = [] { return true; };
+        view->messageBox = [](const QString&, const QString&) {};
+        frame->show();
+        QApplication::setActiveWindow(frame.get()); // accelerators need an active window
+    }
+    QMenu* MenuOf(int id) const { return qobject_cast<QMenu*>(frame->Action(id)->parent()); }
+    QAction* Updated(int id) const
+    {
+        frame->UpdateMenu(MenuOf(id));
+        return frame->Action(id);
+    }
+};
+
+} // namespace vesk::test

@@ -1,0 +1,95 @@
+// The window driven like a user, against the simulated instrument.
+#include "clock_line.h"
+#include "com_port_dlg.h"
+#include "command_ids.h"
+#include "main_frame.h"
+#include "number_format.h"
+#include "qt_serial_device.h"
+#include "recording_dc.h"
+#include "sim_instrument.h"
+
+#include "../measurement/fakes.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+
+using namespace vesk;
+using namespace vesk::test;
+
+class EndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(sim.start());
+        ports.BindDevice(2, sim.devicePath());
+        view->setTimer = [] { return true; }; // ticks come from the test
+        frame->show();
+    }
+
+    sim::SimInstrument sim;
+    QTemporaryDir dir;
+    RunState run;
+    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
+    SteadyClock clock;
+    QtSerialDevice device;
+    PortMap ports;
+    InstrumentLink link{run, device, clock, ports};
+    CVeskDoc doc;
+    CVeskView* view = new CVeskView(run, *history, link, clock);
+    std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(doc, view);
+};
+
+TEST_F(EndToEnd, MenuDialogOkThenTicksGiveALogThatMatchesTheView)
+{
+    const QString logPath = dir.filePath("run.txt");
+    QTimer::singleShot(0, [&] {
+        auto* dlg = qobject_cast<CComPortDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dlg, nullptr) << "Start shows the Setup dialog";
+        dlg->findChild<QComboBox*>("portCombo")->setCurrentIndex(1);
+        dlg->findChild<QLineEdit*>("measTimeEdit")->setText("10");
+        dlg->findChild<QLineEdit*>("intervalEdit")->setText("2");
+        dlg->findChild<QLineEdit*>("fileEdit")->setText(logPath);
+        dlg->findChild<QPushButton*>("okButton")->click();
+    });
+    frame->Action(cmd::MeasurementStart)->trigger();
+    ASSERT_EQ(run.running, 1);
+    EXPECT_EQ(run.portNumber, 2);
+
+    for (int i = 0; i < 6; ++i)
+        view->OnTimer(1);
+    ASSERT_EQ(run.sampleCount, 3);
+
+    QFile log(logPath);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().split('\n');
+    ASSERT_EQ(lines.size(), 4);
+    const QByteArray last = lines[2];
+    EXPECT_EQ(last.split('\t')[2].toStdString(), FormatGeneral(run.reading[0]));
+    EXPECT_EQ(last.split('\t')[0].toStdString(), FormatFixed(history->time[2], 2));
+
+    RecordingDC dc;
+    view->OnDraw(&dc);
+    EXPECT_NE(dc.calls[1].find(FormatClockLine(run.elapsedTime, run.reading[0])), std::string::npos) << dc.calls[1];
+}
+
+TEST_F(EndToEnd, ClosingDuringARunSwitchesTheOutputOffAndFreesThePort)
+{
+    view->PresetNextSettings(SetupSettings{1, 1, 100, dir.filePath("run.txt").toStdString(), 0.5});
+    frame->Action(cmd::MeasurementStart)->trigger();
+    ASSERT_EQ(run.running, 1);
+    view->OnTimer(1);
+    const std::string off = ":OUTP OFF\r";
+    const std::size_t before = sim.transcript().size();
+    frame.reset();
+    (void)sim.waitForTranscript(before + off.size(), 3000);
+    const std::string wire = sim.transcript();
+    ASSERT_GE(wire.size(), off.size());
+    EXPECT_EQ(wire.substr(wire.size() - off.size()), off);
+    QtSerialDevice next;
+    std::string why;
+    EXPECT_TRUE(next.Open(sim.devicePath(), &why)) << why;
+}
