@@ -1,0 +1,349 @@
+// The QImage surface: which pixels lines, boxes and fills cover, fonts and text.
+#include "font_face.h"
+#include "image_dc.h"
+
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <set>
+#include <utility>
+
+namespace {
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+constexpr QRgb kBlack = 0xFF000000;
+
+QImage Blank(int w = 40, int h = 30)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(kWhite);
+    return image;
+}
+
+std::set<std::pair<int, int>> SetPixels(const QImage& image)
+{
+    std::set<std::pair<int, int>> out;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                out.insert({x, y});
+    return out;
+}
+
+struct LineCase {
+    const char* name;
+    POINT from;
+    POINT to;
+};
+
+class LineEnds : public ::testing::TestWithParam<LineCase> {};
+
+// Every line covers its start and not its end, one pixel per step along its
+// longer axis, each pixel within half a pixel of the true line.
+TEST_P(LineEnds, StartDrawnEndLeftOut)
+{
+    const LineCase& c = GetParam();
+    QImage image = Blank();
+    {
+        CImageDC dc(&image);
+        dc.MoveTo(c.from.x, c.from.y);
+        dc.LineTo(c.to.x, c.to.y);
+        EXPECT_EQ(dc.GetCurrentPosition(), c.to);
+    }
+    const auto pixels = SetPixels(image);
+    const int dx = c.to.x - c.from.x;
+    const int dy = c.to.y - c.from.y;
+    EXPECT_EQ(static_cast<int>(pixels.size()), std::max(std::abs(dx), std::abs(dy)));
+    EXPECT_TRUE(pixels.count({c.from.x, c.from.y}));
+    EXPECT_FALSE(pixels.count({c.to.x, c.to.y}));
+    for (const auto& [x, y] : pixels) {
+        // Distance from the line along the shorter axis, in pixels.
+        const double off = std::abs(dx) >= std::abs(dy)
+                               ? y - (c.from.y + static_cast<double>(x - c.from.x) * dy / dx)
+                               : x - (c.from.x + static_cast<double>(y - c.from.y) * dx / dy);
+        EXPECT_LE(std::abs(off), 0.5) << x << "," << y;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LineEnds, ::testing::Values(
+    LineCase{"rightward", {2, 5}, {12, 5}},
+    LineCase{"leftward", {12, 5}, {2, 5}},
+    LineCase{"downward", {7, 2}, {7, 20}},
+    LineCase{"upward", {7, 20}, {7, 2}},
+    LineCase{"diagonal", {1, 1}, {11, 11}},
+    LineCase{"antiDiagonal", {11, 1}, {1, 11}},
+    LineCase{"shallow", {0, 3}, {30, 10}},
+    LineCase{"steep", {30, 0}, {25, 27}},
+    LineCase{"onePixel", {4, 4}, {5, 4}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ImageSurface, LineOfZeroLengthDrawsNothing)
+{
+    QImage image = Blank();
+    {
+        CImageDC dc(&image);
+        dc.MoveTo(5, 5);
+        dc.LineTo(5, 5);
+    }
+    EXPECT_TRUE(SetPixels(image).empty());
+}
+
+TEST(ImageSurface, LinesFarBeyondTheImageDrawOnlyTheirVisiblePart)
+{
+    QImage image = Blank(20, 20);
+    {
+        CImageDC dc(&image);
+        dc.MoveTo(-1000000000, 5);
+        dc.LineTo(1000000000, 5);
+        dc.MoveTo(INT_MIN, INT_MIN);
+        dc.LineTo(INT_MAX, INT_MAX);
+    }
+    for (int x = 0; x < 20; ++x) {
+        EXPECT_EQ(image.pixel(x, 5), kBlack);
+        EXPECT_EQ(image.pixel(x, x), kBlack);
+    }
+    EXPECT_EQ(SetPixels(image).size(), 39u);
+}
+
+struct BoxCase {
+    const char* name;
+    RECT rc;
+};
+
+class Boxes : public ::testing::TestWithParam<BoxCase> {};
+
+// Rectangle(l, t, r, b) is what QPainter makes of drawRect(l, t, r-l-1, b-t-1)
+// with a 1-pixel pen and a brush.
+TEST_P(Boxes, RectangleMatchesQPainterDrawRect)
+{
+    const RECT rc = GetParam().rc;
+    QImage ours = Blank();
+    {
+        CImageDC dc(&ours);
+        CPen pen(PS_SOLID, 1, RGB(255, 0, 0));
+        CBrush brush(RGB(0, 0, 255));
+        CPen* pOldPen = dc.SelectObject(&pen);
+        CBrush* pOldBrush = dc.SelectObject(&brush);
+        dc.Rectangle(rc.left, rc.top, rc.right, rc.bottom);
+        dc.SelectObject(pOldBrush);
+        dc.SelectObject(pOldPen);
+    }
+    // Qt's reference is drawn whole on a larger image and cut out: Qt drops
+    // a corner pixel of outlines that it clips at the image edge.
+    constexpr int kMargin = 30;
+    QImage qt = Blank(40 + 2 * kMargin, 30 + 2 * kMargin);
+    {
+        QPainter p(&qt);
+        p.setPen(QPen(QColor(255, 0, 0), 1));
+        p.setBrush(QColor(0, 0, 255));
+        p.drawRect(rc.left + kMargin, rc.top + kMargin, rc.right - rc.left - 1, rc.bottom - rc.top - 1);
+    }
+    EXPECT_EQ(ours, qt.copy(kMargin, kMargin, 40, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, Boxes, ::testing::Values(
+    BoxCase{"square3", {4, 4, 7, 7}},
+    BoxCase{"wide", {2, 3, 30, 9}},
+    BoxCase{"twoByTwo", {10, 10, 12, 12}},
+    BoxCase{"overLeftTop", {-5, -3, 6, 8}},
+    BoxCase{"overRightBottom", {30, 20, 50, 45}},
+    BoxCase{"onePixelWide", {8, 2, 9, 12}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(ImageSurface, PaintRgnFillsRightAndBottomExclusive)
+{
+    QImage image = Blank();
+    {
+        CImageDC dc(&image);
+        CBrush brush(0);
+        CBrush* pOld = dc.SelectObject(&brush);
+        CRgn rgn;
+        rgn.CreateRectRgn(3, 4, 9, 7);
+        EXPECT_EQ(dc.PaintRgn(&rgn), 1);
+        dc.SelectObject(pOld);
+    }
+    const auto pixels = SetPixels(image);
+    EXPECT_EQ(pixels.size(), 18u);
+    EXPECT_TRUE(pixels.count({3, 4}));
+    EXPECT_TRUE(pixels.count({8, 6}));
+}
+
+TEST(ImageSurface, ColoursAreBlueGreenRed)
+{
+    QImage image = Blank();
+    {
+        CImageDC dc(&image);
+        EXPECT_EQ(dc.SetPixel(1, 1, 0x00332211), 0x00332211u);
+    }
+    EXPECT_EQ(image.pixel(1, 1), qRgb(0x11, 0x22, 0x33));
+}
+
+TEST(ImageSurface, SelectReturnsTheReplacedObject)
+{
+    QImage image = Blank();
+    CImageDC dc(&image);
+    CFont* pStock = dc.GetCurrentFont();
+    LOGFONT lf;
+    lf.lfHeight = 12;
+    std::strcpy(lf.lfFaceName, "Swiss");
+    CFont font;
+    ASSERT_EQ(font.CreateFontIndirect(&lf), 1);
+    EXPECT_EQ(dc.SelectObject(&font), pStock);
+    EXPECT_EQ(dc.SelectObject(pStock), &font);
+    CFont unmade;
+    EXPECT_EQ(dc.SelectObject(&unmade), nullptr);
+    EXPECT_EQ(dc.GetCurrentFont(), pStock);
+    EXPECT_EQ(font.DeleteObject(), 1);
+    EXPECT_EQ(font.DeleteObject(), 0);
+}
+
+LOGFONT Font(const char* face, int height, int escapement = 0)
+{
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    lf.lfWeight = FW_NORMAL;
+    std::strcpy(lf.lfFaceName, face);
+    return lf;
+}
+
+struct FaceCase {
+    const char* name;
+    const char* face;
+    int height;
+    const char* family;
+};
+
+class Faces : public ::testing::TestWithParam<FaceCase> {};
+
+// The cell is the height asked for; Qt's font is the largest pixel size whose
+// own cell fits in it.
+TEST_P(Faces, CellHeightAndFamily)
+{
+    const FaceCase& c = GetParam();
+    const FontFace& face = FontFace::For(Font(c.face, c.height));
+    EXPECT_EQ(face.CellHeight(), c.height);
+    EXPECT_EQ(QFontInfo(face.Font()).family(), QString(c.family));
+    QFont font = face.Font();
+    EXPECT_LE(QFontMetrics(font).height(), c.height);
+    font.setPixelSize(font.pixelSize() + 1);
+    EXPECT_GT(QFontMetrics(font).height(), c.height);
+
+    QImage image = Blank();
+    CImageDC dc(&image);
+    CFont cf;
+    const LOGFONT lf = Font(c.face, c.height);
+    cf.CreateFontIndirect(&lf);
+    CFont* pOld = dc.SelectObject(&cf);
+    EXPECT_EQ(dc.GetTextExtent("0").cy, c.height);
+    EXPECT_EQ(dc.GetTextExtent("0.25").cx, QFontMetrics(face.Font()).horizontalAdvance("0.25"));
+    dc.SelectObject(pOld);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fonts, Faces, ::testing::Values(
+    FaceCase{"axis", "Swiss", 12, "Liberation Sans"},
+    FaceCase{"title", "Swiss", 15, "Liberation Sans"},
+    FaceCase{"axisLarge", "Swiss", 48, "Liberation Sans"},
+    FaceCase{"clock", "Roman", 30, "Liberation Serif"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Text from the shaped-text cache looks exactly like QPainter::drawText with
+// the same font on the baseline of the cell.
+TEST(ImageSurface, TextMatchesQPainterDrawText)
+{
+    const LOGFONT lf = Font("Swiss", 15);
+    const FontFace& face = FontFace::For(lf);
+    QImage ours = Blank(120, 40);
+    {
+        CImageDC dc(&ours);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* pOld = dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        dc.TextOut(5, 10, "Time [s]", -1);
+        dc.SelectObject(pOld);
+    }
+    QImage qt = Blank(120, 40);
+    {
+        QPainter p(&qt);
+        p.setFont(face.Font());
+        p.drawText(QPoint(5, 10 + face.TopOffset() + QFontMetrics(face.Font()).ascent()), "Time [s]");
+    }
+    EXPECT_EQ(ours, qt);
+    EXPECT_FALSE(SetPixels(ours).empty());
+}
+
+TEST(ImageSurface, OpaqueTextFillsItsCellWithTheBackground)
+{
+    QImage image = Blank(60, 30);
+    {
+        CImageDC dc(&image);
+        dc.SetBkColor(RGB(0, 255, 0));
+        dc.TextOut(2, 3, "ab", -1);
+        const SIZE ext = dc.GetTextExtent("ab", -1);
+        EXPECT_EQ(image.pixel(2, 3), qRgb(0, 255, 0));
+        EXPECT_EQ(image.pixel(2 + ext.cx - 1, 3 + ext.cy - 1), qRgb(0, 255, 0));
+        EXPECT_EQ(image.pixel(2 + ext.cx, 3), kWhite);
+    }
+}
+
+// With escapement 900 the text runs upward from (x, y) and its cell lies to
+// the right of x.
+TEST(ImageSurface, RotatedTextRunsUpwardRightOfItsPoint)
+{
+    const LOGFONT lf = Font("Swiss", 15, 900);
+    QImage image = Blank(40, 120);
+    int width = 0;
+    {
+        CImageDC dc(&image);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* pOld = dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        width = dc.GetTextExtent("Amplitude", -1).cx;
+        dc.TextOut(10, 100, "Amplitude", -1);
+        dc.SelectObject(pOld);
+    }
+    const auto pixels = SetPixels(image);
+    ASSERT_FALSE(pixels.empty());
+    for (const auto& [x, y] : pixels) {
+        EXPECT_GE(x, 10);
+        EXPECT_LT(x, 10 + 15);
+        EXPECT_LE(y, 100);
+        EXPECT_GE(y, 100 - width - 1);
+    }
+}
+
+TEST(ImageSurface, DrawTextPlacesOneLineInItsRectangle)
+{
+    struct Case {
+        unsigned flags;
+        int x;
+        int y;
+    };
+    const LOGFONT lf = Font("Swiss", 15);
+    for (const Case c : {Case{0x20, 10, 20}, Case{0x21, -1, 20}, Case{0x25, -1, -1}}) {
+        QImage image = Blank(200, 80);
+        CImageDC dc(&image);
+        CFont font;
+        font.CreateFontIndirect(&lf);
+        CFont* pOld = dc.SelectObject(&font);
+        dc.SetBkColor(0);
+        RECT rc{10, 20, 190, 70};
+        EXPECT_EQ(dc.DrawText("Time [s]", -1, &rc, c.flags), 15);
+        const SIZE ext = dc.GetTextExtent("Time [s]", -1);
+        // The opaque cell shows where the line went.
+        const int x = c.x >= 0 ? c.x : 10 + (180 - ext.cx) / 2;
+        const int y = c.y >= 0 ? c.y : 20 + (50 - 15) / 2;
+        EXPECT_EQ(image.pixel(x, y), kBlack) << c.flags;
+        EXPECT_EQ(image.pixel(x - 1, y), kWhite) << c.flags;
+        EXPECT_EQ(image.pixel(x, y - 1), kWhite) << c.flags;
+        dc.SelectObject(pOld);
+    }
+}
+
+} // namespace
