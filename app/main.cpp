@@ -28,7 +28,10 @@ int main(int argc, char** argv)
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Vesk"));
     QApplication::setApplicationVersion(QStringLiteral("1.0"));
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/vesk.svg")));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/vesk-64.png"));
+    icon.addFile(QStringLiteral(":/icons/vesk-128.png"));
+    QApplication::setWindowIcon(icon);
     vesk::CVeskApp app(commandLine);
     if (!app.InitInstance())
         return 1;
