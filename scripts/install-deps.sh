@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libqt6serialport6-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
-  xvfb xauth x11-apps imagemagick
+  xvfb xauth x11-apps x11-utils imagemagick
   locales-all
 )
 
