@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <cwchar>
 
 namespace {
 
@@ -23,6 +25,20 @@ bool IsDirectFormat(QImage::Format f)
 // nearest pixel, halves going away from the start. Coordinates are ints, so
 // the products need more than 64 bits.
 __extension__ typedef __int128 Wide;
+
+// A run of 32-bit pixels of one colour. Where wchar_t is 32 bits the C
+// library's wide fill does it with vector stores, several times faster than
+// a loop over the pixels on the wide spans of fills and frames.
+void Fill32(QRgb* p, std::size_t n, QRgb c)
+{
+    if constexpr (sizeof(wchar_t) == sizeof(QRgb)) {
+        if (n >= 16) {
+            std::wmemset(reinterpret_cast<wchar_t*>(p), static_cast<wchar_t>(c), n);
+            return;
+        }
+    }
+    std::fill_n(p, n, c);
+}
 
 } // namespace
 
@@ -77,17 +93,11 @@ void CImageDC::OnSelectBrush(const CBrush& brush)
     m_rgbBrush = ToRgb(brush.GetColor());
 }
 
-void CImageDC::PutPixel(long long x, long long y, QRgb c)
+void CImageDC::PutPixelPainted(int x, int y, QRgb c)
 {
-    if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
-        return;
-    if (m_bDirect) {
-        reinterpret_cast<QRgb*>(m_pBits + y * m_nStride)[x] = c;
-        return;
-    }
     QPainter& p = Painter();
     p.setPen(QColor(c));
-    p.drawPoint(static_cast<int>(x), static_cast<int>(y));
+    p.drawPoint(x, y);
 }
 
 void CImageDC::FillSpan(long long x0, long long x1, long long y, QRgb c)
@@ -99,8 +109,7 @@ void CImageDC::FillSpan(long long x0, long long x1, long long y, QRgb c)
     if (x0 > x1)
         return;
     if (m_bDirect) {
-        QRgb* row = reinterpret_cast<QRgb*>(m_pBits + y * m_nStride);
-        std::fill(row + x0, row + x1 + 1, c);
+        Fill32(reinterpret_cast<QRgb*>(m_pBits + y * m_nStride) + x0, static_cast<std::size_t>(x1 - x0 + 1), c);
         return;
     }
     Painter().fillRect(static_cast<int>(x0), static_cast<int>(y), static_cast<int>(x1 - x0 + 1), 1,
@@ -144,9 +153,13 @@ void CImageDC::OnLineTo(POINT from, POINT to)
     }
     if (iLo > iHi)
         return;
-    const Wide num = Wide(2) * iLo * minor + major;
-    long long q = static_cast<long long>(num / (2 * major));
-    long long r = static_cast<long long>(num % (2 * major));
+    long long q = 0;
+    long long r = major;
+    if (iLo > 0) {
+        const Wide num = Wide(2) * iLo * minor + major;
+        q = static_cast<long long>(num / (2 * major));
+        r = static_cast<long long>(num % (2 * major));
+    }
     for (long long i = iLo; i <= iHi; ++i) {
         const long long n = n0 + sn * q;
         if (n >= 0 && n < minorSize) {

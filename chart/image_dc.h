@@ -36,7 +36,16 @@ protected:
 
 private:
     QPainter& Painter();
-    void PutPixel(long long x, long long y, QRgb c);
+    void PutPixel(long long x, long long y, QRgb c)
+    {
+        if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
+            return;
+        if (m_bDirect)
+            reinterpret_cast<QRgb*>(m_pBits + y * m_nStride)[x] = c;
+        else
+            PutPixelPainted(static_cast<int>(x), static_cast<int>(y), c);
+    }
+    void PutPixelPainted(int x, int y, QRgb c);
     // Fills columns x0..x1 (inclusive) of row y, clipped to the image.
     void FillSpan(long long x0, long long x1, long long y, QRgb c);
     void FillBox(long long left, long long top, long long right, long long bottom, QRgb c);

@@ -347,3 +347,47 @@ TEST(ImageSurface, DrawTextPlacesOneLineInItsRectangle)
 }
 
 } // namespace
+
+namespace {
+
+// Images in other formats are drawn through QPainter pixel by pixel, to the
+// same pixels.
+TEST(ImageSurface, OtherFormatsGetTheSamePixels)
+{
+    auto draw = [](QImage::Format format) {
+        QImage image(60, 40, format);
+        image.fill(Qt::white);
+        {
+            CImageDC dc(&image);
+            CBrush brush(RGB(0, 0, 255));
+            CBrush* pOld = dc.SelectObject(&brush);
+            CRgn rgn;
+            rgn.CreateRectRgn(-2, 30, 70, 45);
+            dc.PaintRgn(&rgn);
+            dc.MoveTo(-7, 3);
+            dc.LineTo(57, 29);
+            dc.Rectangle(10, 5, 25, 14);
+            dc.SetPixel(59, 0, RGB(255, 0, 0));
+            dc.SelectObject(pOld);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage direct = draw(QImage::Format_RGB32);
+    EXPECT_EQ(draw(QImage::Format_RGB16), direct);
+    EXPECT_EQ(draw(QImage::Format_RGB888), direct);
+    EXPECT_EQ(draw(QImage::Format_ARGB32_Premultiplied), direct);
+}
+
+TEST(ImageSurface, NullImageIsHarmless)
+{
+    QImage image;
+    CImageDC dc(&image);
+    dc.MoveTo(0, 0);
+    dc.LineTo(10, 10);
+    dc.Rectangle(0, 0, 5, 5);
+    dc.Ellipse(0, 0, 5, 5);
+    EXPECT_EQ(dc.TextOut(1, 1, "text", -1), 1);
+    EXPECT_GT(dc.GetTextExtent("text", -1).cx, 0);
+}
+
+} // namespace
