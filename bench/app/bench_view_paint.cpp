@@ -16,12 +16,8 @@ namespace {
 
 void BM_ViewPaint(benchmark::State& state)
 {
-    RunState run;
-    auto history = std::make_unique<SampleHistory>();
-    FakeClock clock;
-    ScriptedDevice device(clock);
-    PortMap ports;
-    InstrumentLink link(run, device, clock, ports);
+    ScriptedLine line;
+    auto& [run, history, clock, device, ports, link] = line;
     CVeskView view(run, *history, link, clock);
     view.setTimer = [] { return true; };
     view.resize(640, 480);

@@ -78,12 +78,8 @@ void BM_MemoryOverThousandSamples(benchmark::State& state)
 {
     for (auto _ : state) {
         QTemporaryDir dir;
-        RunState run;
-        auto history = std::make_unique<SampleHistory>();
-        FakeClock clock;
-        ScriptedDevice device(clock);
-        PortMap ports;
-        InstrumentLink link(run, device, clock, ports);
+        ScriptedLine line;
+        auto& [run, history, clock, device, ports, link] = line;
         FakeWindow window;
         window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};
         MeasurementRun view(run, *history, link, clock, {window, window, window});

@@ -8,14 +8,8 @@
 
 namespace vesk::test {
 
-class FrameTest : public ::testing::Test {
+class FrameTest : public ::testing::Test, protected ScriptedLine {
 protected:
-    RunState run;
-    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
-    FakeClock clock;
-    ScriptedDevice device{clock};
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
     CVeskDoc doc;
     CVeskView* view = new CVeskView(run, *history, link, clock);
     std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(doc, view);

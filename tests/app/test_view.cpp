@@ -30,14 +30,8 @@ INSTANTIATE_TEST_SUITE_P(Lines, ClockLine, ::testing::Values(
     ClockCase{"neverStarted", 0, 0, "00:00:00  0"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-class ViewTest : public ::testing::Test {
+class ViewTest : public ::testing::Test, protected ScriptedLine {
 protected:
-    RunState run;
-    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
-    FakeClock clock;
-    ScriptedDevice device{clock};
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
     CVeskView view{run, *history, link, clock};
     int timersArmed = 0;
     std::vector<std::pair<QString, QString>> boxes;

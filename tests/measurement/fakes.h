@@ -92,6 +92,17 @@ public:
     void RequestRepaint() override { ++repaints; }
 };
 
+// A run's state and a link over a scripted line in fake time: what every
+// test of the run or the window stands on.
+struct ScriptedLine {
+    RunState run;
+    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
+    FakeClock clock;
+    ScriptedDevice device{clock};
+    PortMap ports;
+    InstrumentLink link{run, device, clock, ports};
+};
+
 // The eight commands of one sample, byte for byte.
 inline const std::string kSampleCommands =
     ":SENS:FUNC \"RES\"\r:SENS:RES:RANG 1000\r:SENS:RES:MODE AUTO\r:SENS:RES:OCOM ON\r"

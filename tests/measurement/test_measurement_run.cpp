@@ -9,14 +9,8 @@
 using namespace vesk;
 using namespace vesk::test;
 
-class MeasurementRunTest : public TempDirTest {
+class MeasurementRunTest : public TempDirTest, protected ScriptedLine {
 protected:
-    RunState run;
-    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
-    FakeClock clock;
-    ScriptedDevice device{clock};
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
     FakeWindow window;
     std::unique_ptr<MeasurementRun> view = std::make_unique<MeasurementRun>(
         run, *history, link, clock, MeasurementRun::Collaborators{window, window, window});
