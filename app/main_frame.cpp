@@ -119,6 +119,8 @@ void CMainFrame::BuildAccelerators()
 void CMainFrame::BuildStatusBar()
 {
     m_paneText = new QLabel(this);
+    // Long texts (a device path and the system's reason) must not widen the window.
+    m_paneText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_paneText, 1);
     const int ids[3] = {cmd::IndicatorCaps, cmd::IndicatorNum, cmd::IndicatorScroll};
     for (int i = 0; i < 3; ++i) {

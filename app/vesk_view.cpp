@@ -141,7 +141,7 @@ void CVeskView::OnUpdateMeasurementStop(CCmdUI* pCmdUI) const
 QString CVeskView::RunProblem() const
 {
     if (m_state.running && m_state.lastSampleFailed) {
-        return QStringLiteral("No answer from the instrument on %1; nothing logged for the last sample")
+        return QStringLiteral("No usable reply from the instrument on %1")
             .arg(QString::fromStdString(PortMap::PortName(m_state.portNumber) + " (" +
                                         m_run.Link().Ports().DeviceFor(m_state.portNumber) + ")"));
     }

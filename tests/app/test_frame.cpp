@@ -134,3 +134,16 @@ TEST_F(FrameTest, PortFailureNamesTheDeviceInTheStatusBar)
     EXPECT_EQ(frame->PaneText(0).toStdString(),
               "Can't open serial port COM3 (" + ports.DeviceFor(3) + "): No such file or directory");
 }
+
+TEST_F(FrameTest, StatusBarSaysSoWhileTheInstrumentGivesNoValue)
+{
+    device.replies = {"?!xyz#\r", "+1.5E+00\r"};
+    QTemporaryDir dir;
+    view->PresetNextSettings(SetupSettings{0, 1, 10, dir.filePath("log.txt").toStdString(), 0});
+    frame->Action(cmd::MeasurementStart)->trigger();
+    view->OnTimer(1);
+    EXPECT_EQ(frame->PaneText(0).toStdString(),
+              "No usable reply from the instrument on COM1 (" + ports.DeviceFor(1) + ")");
+    view->OnTimer(1);
+    EXPECT_EQ(frame->PaneText(0).toStdString(), "Ready");
+}
