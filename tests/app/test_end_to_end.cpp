@@ -71,9 +71,10 @@ TEST_F(EndToEnd, MenuDialogOkThenTicksGiveALogThatMatchesTheView)
     EXPECT_EQ(last.split('\t')[2].toStdString(), FormatGeneral(run.reading[0]));
     EXPECT_EQ(last.split('\t')[0].toStdString(), FormatFixed(history->time[2], 2));
 
-    RecordingDC dc;
+    CRecordingDC dc;
     view->OnDraw(&dc);
-    EXPECT_NE(dc.calls[1].find(FormatClockLine(run.elapsedTime, run.reading[0])), std::string::npos) << dc.calls[1];
+    const std::string clockLine = FormatClockLine(run.elapsedTime, run.reading[0]);
+    EXPECT_EQ(dc.Calls("DrawText(" + clockLine).size(), 1u) << "the view shows the logged value";
 }
 
 TEST_F(EndToEnd, ClosingDuringARunSwitchesTheOutputOffAndFreesThePort)

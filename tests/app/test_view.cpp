@@ -44,9 +44,9 @@ protected:
     }
     std::vector<std::string> Paint()
     {
-        RecordingDC dc;
+        CRecordingDC dc;
         view.OnDraw(&dc);
-        return dc.calls;
+        return dc.log;
     }
     void AddSamples(int n)
     {
@@ -61,11 +61,13 @@ protected:
 
 TEST_F(ViewTest, FirstPaintShowsTitleAndClockAndArmsTheTimerOnce)
 {
-    const auto calls = Paint();
-    ASSERT_EQ(calls.size(), 2u) << "no chart without samples";
-    // 25 characters of 8 px centred in 640: (640 - 200) / 2.
-    EXPECT_EQ(calls[0], "TextOut 220,0 Keithley Sourcemeter 2400 h16 Swiss");
-    EXPECT_EQ(calls[1], "TextOut 0,15 00:00:00  0 h30 Roman");
+    const std::vector<std::string> expected = {
+        "DrawText(Keithley Sourcemeter 2400,0,0,640,480,0x21)",
+        "SelectFont(Roman,30,0)",
+        "DrawText(00:00:00  0,0,15,640,480,0x20)",
+        "SelectFont(stock)",
+    };
+    EXPECT_EQ(Paint(), expected) << "no chart without samples";
     Paint();
     EXPECT_EQ(timersArmed, 1);
     EXPECT_TRUE(boxes.empty());
@@ -84,25 +86,26 @@ TEST_F(ViewTest, FailingTimerIsReportedOnceInTheViewsOwnBox)
 TEST_F(ViewTest, OneSampleIsAMarkerWithoutALine)
 {
     AddSamples(1);
-    RecordingDC dc;
+    CRecordingDC dc;
     view.OnDraw(&dc);
-    EXPECT_EQ(dc.Count("PaintRgn"), 1) << "chart background";
-    ASSERT_EQ(dc.Count("Rectangle"), 2) << "the frame and one square marker";
+    EXPECT_EQ(dc.Calls("PaintRgn").size(), 1u) << "chart background";
+    const auto rects = dc.Calls("Rectangle");
+    ASSERT_EQ(rects.size(), 2u) << "the frame and one square marker";
     int l, t, r, b;
-    const std::string marker = *std::find_if(dc.calls.rbegin(), dc.calls.rend(),
-                                              [](const auto& c) { return c.rfind("Rectangle", 0) == 0; });
-    ASSERT_EQ(std::sscanf(marker.c_str(), "Rectangle %d,%d,%d,%d", &l, &t, &r, &b), 4);
-    for (const auto& c : dc.calls) {
-        int x0, y0, x1, y1;
-        if (std::sscanf(c.c_str(), "LineTo %d,%d,%d,%d", &x0, &y0, &x1, &y1) == 4) {
-            // A line of no length draws nothing: its end pixel is left out.
-            const bool drawn = x0 != x1 || y0 != y1;
-            EXPECT_FALSE(drawn && x1 >= l && x1 < r && y1 >= t && y1 < b) << "a line into the marker: " << c;
+    ASSERT_EQ(std::sscanf(rects[1].c_str(), "Rectangle(%d,%d,%d,%d)", &l, &t, &r, &b), 4);
+    // The only lines are tick marks; none runs into the marker. A line of
+    // no length draws nothing, its end pixel being left out.
+    POINT at;
+    for (const auto& call : dc.log) {
+        POINT to;
+        if (std::sscanf(call.c_str(), "MoveTo(%d,%d)", &to.x, &to.y) == 2) {
+            at = to;
+        } else if (std::sscanf(call.c_str(), "LineTo(%d,%d)", &to.x, &to.y) == 2) {
+            EXPECT_FALSE(!(at == to) && to.x >= l && to.x < r && to.y >= t && to.y < b) << call;
+            at = to;
         }
     }
-    // Every font the paint selected has been put back.
-    EXPECT_EQ(dc.GetCurrentFont()->GetLogFont().lfHeight, 16);
-    EXPECT_STREQ(dc.GetCurrentFont()->GetLogFont().lfFaceName, "Swiss");
+    EXPECT_TRUE(dc.IsStockFont()) << "every font the paint selected is put back";
 }
 
 TEST_F(ViewTest, ChannelPicksTheSeriesAndTheClockLineStays)
@@ -119,12 +122,14 @@ TEST_F(ViewTest, TooShortForAChartPaintsOnlyItsBackground)
 {
     AddSamples(10);
     view.resize(640, 70);
-    RecordingDC dc;
+    CRecordingDC dc;
     view.OnDraw(&dc);
-    EXPECT_EQ(dc.Count("TextOut"), 2) << "title and clock, no labels or titles";
-    EXPECT_EQ(dc.Count("PaintRgn"), 1);
-    EXPECT_EQ(dc.Count("Rectangle"), 0);
-    EXPECT_EQ(dc.Count("LineTo"), 0);
+    EXPECT_EQ(dc.Calls("DrawText").size(), 2u) << "title and clock";
+    EXPECT_EQ(dc.Calls("TextOut").size(), 0u) << "no labels or titles";
+    EXPECT_EQ(dc.Calls("PaintRgn"), std::vector<std::string>{"PaintRgn(-3,62,644,75)"});
+    EXPECT_TRUE(dc.Calls("Rectangle").empty());
+    EXPECT_TRUE(dc.Calls("LineTo").empty());
+    EXPECT_TRUE(dc.IsStockFont());
 }
 
 TEST_F(ViewTest, StartAndStopEnableRulesAndChannelChecks)
