@@ -1,5 +1,7 @@
 #include "com_port_dlg.h"
 
+#include "qt_test_application.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -21,19 +23,12 @@ struct RowName {
     }
 };
 
+VESK_QT_TEST_APPLICATION(QApplication);
+
 // One dialog, opened without a modal loop, whose messages are collected
 // instead of shown.
 class SetupDialogTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "test_com_port_dlg";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance())
-            new QApplication(argc, argv); // lives until the process ends
-    }
-
     void SetUp() override
     {
         dlg.SetMessageSink([this](const QString& message) { messages << message; });
