@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimerEvent>
-#include <cstring>
 
 namespace vesk {
 namespace {
@@ -17,18 +16,10 @@ constexpr int kTimerPeriodMs = 1000; // one tick stands for one second of the ru
 constexpr int kTitleBandPx = 15;     // the clock line starts below the title
 constexpr int kChartTopPx = 65;      // title band + 50 px for the clock line
 
+// The clock line's large serif type, 30 px cells.
 LOGFONT ClockFont()
 {
-    LOGFONT lf;
-    lf.lfHeight = 30;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfOutPrecision = OUT_STROKE_PRECIS;
-    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
-    lf.lfQuality = DRAFT_QUALITY;
-    lf.lfPitchAndFamily = FF_ROMAN | DEFAULT_PITCH;
-    std::strcpy(lf.lfFaceName, "Roman");
-    return lf;
+    return StrokeFont(30, 0, FF_ROMAN, "Roman");
 }
 
 } // namespace

@@ -68,6 +68,24 @@ constexpr std::uint8_t DEFAULT_PITCH = 0;
 constexpr std::uint8_t FF_ROMAN = 0x10;
 constexpr std::uint8_t FF_SWISS = 0x20;
 
+// The normal-weight draft stroke font that the chart and the view draw with:
+// cell height in pixels, escapement in tenths of a degree, a family and a face.
+inline LOGFONT StrokeFont(int height, int escapement, std::uint8_t family, const char* face)
+{
+    LOGFONT lf;
+    lf.lfHeight = height;
+    lf.lfEscapement = escapement;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = ANSI_CHARSET;
+    lf.lfOutPrecision = OUT_STROKE_PRECIS;
+    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
+    lf.lfQuality = DRAFT_QUALITY;
+    lf.lfPitchAndFamily = DEFAULT_PITCH | family;
+    for (int i = 0; i < LF_FACESIZE - 1 && face[i]; ++i)
+        lf.lfFaceName[i] = face[i];
+    return lf;
+}
+
 constexpr int PS_SOLID = 0;
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 namespace {
 
@@ -23,17 +22,7 @@ constexpr double kMaxScale = 100.0;
 
 LOGFONT ChartFont(int height, int escapement)
 {
-    LOGFONT lf;
-    lf.lfHeight = height;
-    lf.lfEscapement = escapement;
-    lf.lfWeight = FW_NORMAL;
-    lf.lfCharSet = ANSI_CHARSET;
-    lf.lfOutPrecision = OUT_STROKE_PRECIS;
-    lf.lfClipPrecision = CLIP_STROKE_PRECIS;
-    lf.lfQuality = DRAFT_QUALITY;
-    lf.lfPitchAndFamily = DEFAULT_PITCH | FF_SWISS;
-    std::strcpy(lf.lfFaceName, "Swiss");
-    return lf;
+    return StrokeFont(height, escapement, FF_SWISS, "Swiss");
 }
 
 // Both ends equal, or too close for their magnitude: open the range up
