@@ -112,7 +112,11 @@ TEST_F(ViewTest, ChannelPicksTheSeriesAndTheClockLineStays)
 {
     AddSamples(5);
     const auto first = Paint();
+    int repaints = 0;
+    QObject::connect(&view, &CVeskView::runChanged, [&] { ++repaints; });
     view.OnChannel(2);
+    view.OnChannel(2);
+    EXPECT_EQ(repaints, 2) << "every channel command repaints, also the current one";
     const auto third = Paint();
     EXPECT_EQ(first[1], third[1]);
     EXPECT_NE(first, third) << "channel 3 holds other values";
