@@ -46,6 +46,21 @@ void MarkCross(CDC* pDC, int x, int y)
 
 namespace {
 
+// Widens [lower, upper] to take in a finite value; the first one found sets both ends.
+void TakeIntoRange(double v, bool& have, double& lower, double& upper)
+{
+    if (!std::isfinite(v))
+        return;
+    if (!have) {
+        lower = upper = v;
+        have = true;
+    } else if (v < lower) {
+        lower = v;
+    } else if (v > upper) {
+        upper = v;
+    }
+}
+
 // Both ends included; false for anything that does not compare.
 bool Between(double v, double a, double b)
 {
@@ -149,28 +164,8 @@ void CGraph::TakeRangesFromData()
     for (int n = 0; n < m_nSeries; ++n) {
         const GraphSeries& s = m_series[n];
         for (int i = 0; i < s.nPoints; ++i) {
-            const double x = PointX(s, i);
-            const double y = PointY(s, i);
-            if (std::isfinite(x)) {
-                if (!haveX) {
-                    m_dXMin = m_dXMax = x;
-                    haveX = true;
-                } else if (x < m_dXMin) {
-                    m_dXMin = x;
-                } else if (x > m_dXMax) {
-                    m_dXMax = x;
-                }
-            }
-            if (std::isfinite(y)) {
-                if (!haveY) {
-                    m_dYMin = m_dYMax = y;
-                    haveY = true;
-                } else if (y < m_dYMin) {
-                    m_dYMin = y;
-                } else if (y > m_dYMax) {
-                    m_dYMax = y;
-                }
-            }
+            TakeIntoRange(PointX(s, i), haveX, m_dXMin, m_dXMax);
+            TakeIntoRange(PointY(s, i), haveY, m_dYMin, m_dYMax);
         }
     }
 }
