@@ -133,8 +133,7 @@ QString CVeskView::RunProblem() const
 {
     if (m_state.running && m_state.lastSampleFailed) {
         return QStringLiteral("No usable reply from the instrument on %1")
-            .arg(QString::fromStdString(PortMap::PortName(m_state.portNumber) + " (" +
-                                        m_run.Link().Ports().DeviceFor(m_state.portNumber) + ")"));
+            .arg(QString::fromStdString(m_run.Link().Ports().Describe(m_state.portNumber)));
     }
     if (m_state.running)
         return {};

@@ -17,7 +17,7 @@ bool InstrumentLink::OpenPort(int portNumber)
     std::string reason;
     if (!m_device.Open(device, &reason)) {
         m_run.portHandle = nullptr;
-        m_lastOpenError = PortMap::PortName(portNumber) + " (" + device + "): " + reason;
+        m_lastOpenError = m_ports.Describe(portNumber) + ": " + reason;
         return false;
     }
     m_lastOpenError.clear();

@@ -7,6 +7,11 @@ std::string PortMap::PortName(int portNumber)
     return "COM" + std::to_string(portNumber);
 }
 
+std::string PortMap::Describe(int portNumber) const
+{
+    return PortName(portNumber) + " (" + DeviceFor(portNumber) + ")";
+}
+
 bool PortMap::Bind(const std::string& binding, std::string* error)
 {
     const auto eq = binding.find('=');

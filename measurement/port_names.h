@@ -16,6 +16,8 @@ public:
     void BindDevice(int portNumber, std::string device);
     std::string DeviceFor(int portNumber) const;
     static std::string PortName(int portNumber);
+    // "COM3 (/dev/ttyS2)": the port as the user chose it and the device it stands for.
+    std::string Describe(int portNumber) const;
 
 private:
     std::map<int, std::string> m_bound;
