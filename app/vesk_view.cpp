@@ -4,6 +4,7 @@
 #include "com_port_dlg.h"
 #include "graph.h"
 #include "image_dc.h"
+#include "run_notices.h"
 
 #include <QMessageBox>
 #include <QPainter>
@@ -131,16 +132,7 @@ void CVeskView::OnUpdateMeasurementStop(CCmdUI* pCmdUI) const
 
 QString CVeskView::RunProblem() const
 {
-    if (m_state.running && m_state.lastSampleFailed) {
-        return QStringLiteral("No usable reply from the instrument on %1")
-            .arg(QString::fromStdString(m_run.Link().Ports().Describe(m_state.portNumber)));
-    }
-    if (m_state.running)
-        return {};
-    QString problem = QString::fromStdString(m_run.StartProblem());
-    if (problem.contains(QLatin1String("Permission denied")))
-        problem += QStringLiteral(" (join the dialout group: sudo adduser $USER dialout, then log in again)");
-    return problem;
+    return QString::fromStdString(RunNotice(m_run));
 }
 
 std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)

@@ -1,5 +1,7 @@
 #include "instrument_link.h"
 
+#include "device_path.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,15 +15,14 @@ InstrumentLink::InstrumentLink(RunState& run, ISerialDevice& device, IClock& clo
 
 bool InstrumentLink::OpenPort(int portNumber)
 {
-    const std::string device = m_ports.DeviceFor(portNumber);
-    std::string reason;
-    if (!m_device.Open(device, &reason)) {
+    m_lastDevice = CanonicalDevicePath(m_ports.DeviceFor(portNumber));
+    m_lastOpen = m_device.Open(m_lastDevice);
+    if (!m_lastOpen.Ok()) {
         m_run.portHandle = nullptr;
-        m_lastOpenError = m_ports.Describe(portNumber) + ": " + reason;
         return false;
     }
-    m_lastOpenError.clear();
     m_run.portHandle = &m_device;
+    m_run.disconnected = 0;
     DelayMs(kSettleMs);
     // Whatever the line held before the run began is not a reply of ours.
     if (const int waiting = m_device.BytesWaiting(); waiting > 0) {
@@ -38,48 +39,75 @@ void InstrumentLink::SendCommand(const char* text)
         (void)SendByte(text[i]); // a lost byte does not stop the command
 }
 
-bool InstrumentLink::SendByte(char byte)
+WriteOutcome InstrumentLink::SendByte(char byte)
 {
     if (!m_run.portHandle)
-        return false;
-    return m_run.portHandle->WriteByte(byte, kWriteByteMs);
+        return WriteOutcome::NotSent;
+    const WriteOutcome outcome = m_run.portHandle->WriteByte(byte, kWriteByteMs);
+    if (outcome == WriteOutcome::HungUp)
+        LoseLine();
+    return outcome;
 }
 
-int InstrumentLink::ReadReply(char* buffer)
+ReplyResult InstrumentLink::ReadReply(char* buffer)
 {
+    buffer[0] = '\0';
+    if (!m_run.portHandle)
+        return {0, m_run.disconnected ? ReadEnd::HangUp : ReadEnd::Silence};
     DelayMs(kReplyWaitMs);
-    const int n = Read(buffer, kReplyBytes);
-    buffer[n] = '\0';
-    return n;
+    const ReadResult read = Read(buffer, kReplyBytes);
+    buffer[read.bytes] = '\0';
+    if (read.hungUp)
+        return {read.bytes, ReadEnd::HangUp};
+    return {read.bytes, read.bytes > 0 ? ReadEnd::Reply : ReadEnd::Silence};
+}
+
+void InstrumentLink::DiscardInput()
+{
+    if (m_run.portHandle)
+        m_run.portHandle->DiscardInput();
 }
 
 // One read under the line's limits: it ends when count bytes have come,
 // 200 ms after the last byte once one has come, or 200 ms per requested byte
-// plus 100 ms after it began, and returns what came.
-int InstrumentLink::Read(char* buffer, int count)
+// plus 100 ms after it began, and returns what came. A hang-up ends it at
+// once and closes the port.
+ReadResult InstrumentLink::Read(char* buffer, int count)
 {
-    if (!m_run.portHandle)
-        return 0;
     const std::int64_t deadline =
         m_clock.NowMs() + static_cast<std::int64_t>(kReadPerByteMs) * count + kReadConstantMs;
     std::int64_t lastByteAt = -1;
-    int got = 0;
-    while (got < count) {
+    ReadResult total;
+    while (total.bytes < count && m_run.portHandle) {
         const std::int64_t now = m_clock.NowMs();
         std::int64_t until = deadline;
         if (lastByteAt >= 0)
             until = std::min(until, lastByteAt + kReadIntervalMs);
         if (now >= until)
             break;
-        const int n = m_run.portHandle->Read(buffer + got, count - got, static_cast<int>(until - now));
-        if (n < 0)
-            break; // the line has failed (hang-up): return what came, do not spin
-        if (n > 0) {
-            got += n;
-            lastByteAt = m_clock.NowMs();
+        const ReadResult got = m_run.portHandle->Read(buffer + total.bytes, count - total.bytes,
+                                                      static_cast<int>(until - now));
+        total.bytes += got.bytes;
+        if (got.hungUp) {
+            total.hungUp = true;
+            LoseLine();
+            break;
         }
+        if (got.bytes > 0)
+            lastByteAt = m_clock.NowMs();
     }
-    return got;
+    return total;
+}
+
+void InstrumentLink::LoseLine()
+{
+    // Closing drops whatever the port still had queued, so nothing is
+    // retried against a dead line and the processor stays idle until the
+    // run opens the device again.
+    if (m_run.portHandle)
+        m_run.portHandle->Close();
+    m_run.portHandle = nullptr;
+    m_run.disconnected = 1;
 }
 
 void InstrumentLink::ClosePort()
@@ -87,6 +115,7 @@ void InstrumentLink::ClosePort()
     if (m_run.portHandle)
         m_run.portHandle->Close();
     m_run.portHandle = nullptr;
+    m_run.disconnected = 0;
 }
 
 void InstrumentLink::DelayMs(int ms)

@@ -8,8 +8,19 @@
 
 namespace vesk {
 
+// How a reply read ended: with bytes, with none by its time limit, or with
+// none because the line is gone.
+enum class ReadEnd { Reply, Silence, HangUp };
+
+struct ReplyResult {
+    int bytes = 0;
+    ReadEnd end = ReadEnd::Silence;
+};
+
 // The byte stream to the instrument: open and configure the port, send
 // commands one byte per write, read a reply under the line's time limits.
+// A hang-up closes the port and marks the run disconnected; the run opens
+// the port again later.
 class InstrumentLink {
 public:
     static constexpr int kReplyBufferSize = 256;
@@ -26,24 +37,30 @@ public:
 
     bool OpenPort(int portNumber);
     void SendCommand(const char* text);
-    bool SendByte(char byte);
+    WriteOutcome SendByte(char byte);
     // Fills buffer (kReplyBufferSize bytes) with at most 100 reply bytes and a NUL.
-    int ReadReply(char* buffer);
+    ReplyResult ReadReply(char* buffer);
+    // Drops input that came after its read ended: the tail of an over-long
+    // reply or a reply that came too late belongs to no later query.
+    void DiscardInput();
     void ClosePort();
     void DelayMs(int ms);
 
-    // Why the last OpenPort failed, naming the device, for the status bar.
-    const std::string& LastOpenError() const { return m_lastOpenError; }
+    // How the last OpenPort ended, and the device it tried (its canonical path).
+    const OpenResult& LastOpen() const { return m_lastOpen; }
+    const std::string& LastDevice() const { return m_lastDevice; }
     const PortMap& Ports() const { return m_ports; }
 
 private:
-    int Read(char* buffer, int count);
+    ReadResult Read(char* buffer, int count);
+    void LoseLine();
 
     RunState& m_run;
     ISerialDevice& m_device;
     IClock& m_clock;
     const PortMap& m_ports;
-    std::string m_lastOpenError;
+    OpenResult m_lastOpen{OpenOutcome::Opened, {}};
+    std::string m_lastDevice;
 };
 
 } // namespace vesk

@@ -3,6 +3,7 @@
 #include "data_log.h"
 #include "number_format.h"
 #include "reply_parse.h"
+#include "run_notices.h"
 #include "sample_history.h"
 
 namespace vesk {
@@ -10,6 +11,12 @@ namespace {
 
 constexpr double kResistanceRange = 1000.0; // ohms
 constexpr double kFieldOneScale = 1000.0;   // V across 1 mA, read as ohms
+
+// The instrument ends every reply with a carriage return.
+bool EndsReply(const char* buffer, int bytes)
+{
+    return bytes > 0 && (buffer[bytes - 1] == '\r' || buffer[bytes - 1] == '\n');
+}
 
 } // namespace
 
@@ -57,7 +64,7 @@ int MeasurementRun::StartMeasurement()
         return 1;
     }
     if (!m_link.OpenPort(m_run.portNumber)) {
-        m_startProblem = "Can't open serial port " + m_link.LastOpenError();
+        m_startProblem = OpenFailureNotice(m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen());
         m_with.messages.ShowMessage("Can't open serial port");
         return 1;
     }
@@ -102,8 +109,31 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
     TakeSample();
 }
 
+bool MeasurementRun::SampleDueOnNextTick() const
+{
+    const int next = m_run.tickCount + 1;
+    return m_run.running && next <= m_run.measurementTime && next % m_run.sampleInterval == 0;
+}
+
+// After a hang-up the port is closed; a sample that falls due tries once to
+// open the same device again and, when it opens, goes on at once. No *RST:
+// the per-sample commands set the instrument up fully. A sample that cannot
+// be taken is not logged, so the log shows the gap.
+bool MeasurementRun::LineReady()
+{
+    if (!m_run.disconnected || m_link.OpenPort(m_run.portNumber))
+        return true;
+    m_with.repaint.RequestRepaint();
+    return false;
+}
+
 void MeasurementRun::TakeSample()
 {
+    if (!LineReady())
+        return;
+    // Whatever came after the last read ended (the tail of an over-long
+    // reply, a reply too late for its read) answers no query of this sample.
+    m_link.DiscardInput();
     // Set up a 4-wire resistance measurement with a current source, then
     // trigger one reading. The whole set-up is repeated before every reading
     // so that a front-panel change in between cannot spoil the run.
@@ -116,7 +146,12 @@ void MeasurementRun::TakeSample()
         m_link.SendCommand(command);
 
     char buffer[InstrumentLink::kReplyBufferSize];
-    (void)m_link.ReadReply(buffer);
+    const ReplyResult reply = m_link.ReadReply(buffer);
+    if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
+        // A reply cut off by the hang-up may end in half a number.
+        m_with.repaint.RequestRepaint();
+        return;
+    }
 
     m_strReply = FilterReply(buffer);
     const int fields = ParseReply(m_strReply, m_run.reading);

@@ -29,6 +29,9 @@ public:
     void OnMeasurementStop();
     void StopMeasurement();
     void OnTimer(unsigned timerId);
+    // The next tick will take a sample (and with a silent instrument hold
+    // the thread for up to 20.1 s).
+    bool SampleDueOnNextTick() const;
 
     const RunState& State() const { return m_run; }
     const SampleHistory& History() const { return m_history; }
@@ -44,6 +47,7 @@ public:
 
 private:
     void TakeSample();
+    bool LineReady();
     double ClockSeconds();
 
     RunState& m_run;

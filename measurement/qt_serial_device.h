@@ -9,13 +9,16 @@ namespace vesk {
 // event loop, so the one thread simply waits on the line.
 class QtSerialDevice final : public ISerialDevice {
 public:
-    bool Open(const std::string& device, std::string* error) override;
+    OpenResult Open(const std::string& device) override;
     void Close() override;
-    bool WriteByte(char byte, int timeoutMs) override;
-    int Read(char* buffer, int max, int waitMs) override;
+    WriteOutcome WriteByte(char byte, int timeoutMs) override;
+    ReadResult Read(char* buffer, int max, int waitMs) override;
     int BytesWaiting() override;
+    void DiscardInput() override;
 
 private:
+    WriteOutcome WriteFailed();
+
     QSerialPort m_port;
 };
 

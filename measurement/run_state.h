@@ -21,6 +21,9 @@ struct RunState {
     // The latest sample brought no value at all (silent instrument or
     // garbage): nothing was logged for it and the window says so.
     int lastSampleFailed = 0;
+    // The line hung up (adapter unplugged) and the port is closed; each
+    // sample that falls due tries once to open it again.
+    int disconnected = 0;
 };
 
 // The latest samples, oldest first; entries 0..sampleCount-1 are valid.

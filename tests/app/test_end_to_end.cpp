@@ -91,6 +91,5 @@ TEST_F(EndToEnd, ClosingDuringARunSwitchesTheOutputOffAndFreesThePort)
     ASSERT_GE(wire.size(), off.size());
     EXPECT_EQ(wire.substr(wire.size() - off.size()), off);
     QtSerialDevice next;
-    std::string why;
-    EXPECT_TRUE(next.Open(sim.devicePath(), &why)) << why;
+    EXPECT_TRUE(next.Open(sim.devicePath()).Ok());
 }

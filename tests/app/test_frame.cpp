@@ -125,14 +125,24 @@ TEST_F(FrameTest, NewAndOpenSetTheTitleAndSaveNeverEmptiesAFile)
     EXPECT_EQ(file.readAll(), "keep me") << "saving an untitled document over a file";
 }
 
-TEST_F(FrameTest, PortFailureNamesTheDeviceInTheStatusBar)
+TEST_F(FrameTest, PortFailureNamesTheDeviceAndTheKindInTheStatusBar)
 {
-    device.openFails = true;
+    struct Case { OpenOutcome outcome; std::string reason; };
+    const Case cases[] = {
+        {OpenOutcome::NotFound, "no such device"},
+        {OpenOutcome::NoPermission,
+         "no permission (join the dialout group: sudo adduser $USER dialout, then log in again)"},
+        {OpenOutcome::Busy, "another program is using it"},
+        {OpenOutcome::Other, "No such file or directory"}, // the system's own words
+    };
     QTemporaryDir dir;
-    view->PresetNextSettings(SetupSettings{2, 1, 10, dir.filePath("log.txt").toStdString(), 0});
-    frame->Action(cmd::MeasurementStart)->trigger();
-    EXPECT_EQ(frame->PaneText(0).toStdString(),
-              "Can't open serial port COM3 (" + ports.DeviceFor(3) + "): No such file or directory");
+    for (const Case& c : cases) {
+        device.openFails = c.outcome;
+        view->PresetNextSettings(SetupSettings{2, 1, 10, dir.filePath("log.txt").toStdString(), 0});
+        frame->Action(cmd::MeasurementStart)->trigger();
+        EXPECT_EQ(frame->PaneText(0).toStdString(),
+                  "Can't open serial port COM3 (" + ports.DeviceFor(3) + "): " + c.reason);
+    }
 }
 
 TEST_F(FrameTest, StatusBarSaysSoWhileTheInstrumentGivesNoValue)

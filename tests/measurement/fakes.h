@@ -27,48 +27,53 @@ public:
     explicit ScriptedDevice(FakeClock& clock) : m_clock(clock) {}
 
     std::vector<std::string> replies{"+1.500000E+00,+1.000000E-03,+1.500000E+03,+4.0E+01,+0.0E+00\r"};
-    bool openFails = false;
+    OpenOutcome openFails = OpenOutcome::Opened; // anything else: every open fails so
+    bool hungUp = false;  // the line is gone: writes and reads fail until the next open
     std::string opened;   // device of the last successful open
     std::string written;  // every byte, in order
     int writeCalls = 0;
     bool isOpen = false;
     std::deque<char> input;
 
-    bool Open(const std::string& device, std::string* error) override
+    OpenResult Open(const std::string& device) override
     {
-        if (openFails) {
-            *error = "No such file or directory";
-            return false;
-        }
+        if (openFails != OpenOutcome::Opened)
+            return {openFails, "No such file or directory"};
         opened = device;
         isOpen = true;
-        return true;
+        hungUp = false;
+        return {OpenOutcome::Opened, {}};
     }
     void Close() override { isOpen = false; }
-    bool WriteByte(char byte, int) override
+    WriteOutcome WriteByte(char byte, int) override
     {
         ++writeCalls;
+        if (hungUp)
+            return WriteOutcome::HungUp;
         written += byte;
         if (written.size() >= 7 && written.compare(written.size() - 7, 7, ":READ?\r") == 0) {
             const std::string& r = replies[std::min(m_served++, replies.size() - 1)];
             input.insert(input.end(), r.begin(), r.end());
         }
-        return true;
+        return WriteOutcome::Sent;
     }
-    int Read(char* buffer, int max, int waitMs) override
+    ReadResult Read(char* buffer, int max, int waitMs) override
     {
+        if (hungUp)
+            return {0, true};
         if (input.empty()) {
             m_clock.now += waitMs;
-            return 0;
+            return {0, false};
         }
         int n = 0;
         for (; n < max && !input.empty(); ++n) {
             buffer[n] = input.front();
             input.pop_front();
         }
-        return n;
+        return {n, false};
     }
     int BytesWaiting() override { return static_cast<int>(input.size()); }
+    void DiscardInput() override { input.clear(); }
 
 private:
     FakeClock& m_clock;

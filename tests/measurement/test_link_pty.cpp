@@ -19,7 +19,7 @@ TEST_F(LinkOnPty, ShortReplyEndsTwoHundredMsAfterItsLastByte)
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];
     const auto start = ProcessClockMs();
-    EXPECT_EQ(link.ReadReply(buffer), 70);
+    EXPECT_EQ(link.ReadReply(buffer).bytes, 70);
     const auto took = MsSince(start);
     EXPECT_EQ(buffer[70], '\0');
     EXPECT_EQ(std::string(buffer, 70), std::string(69, '1') + "\r");
@@ -36,10 +36,10 @@ TEST_F(LinkOnPty, LongReplyIsCutAtOneHundredAndTheRestComesNext)
     ASSERT_TRUE(link.OpenPort(1));
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];
-    ASSERT_EQ(link.ReadReply(buffer), 100);
+    ASSERT_EQ(link.ReadReply(buffer).bytes, 100);
     EXPECT_EQ(buffer[100], '\0');
     EXPECT_EQ(std::string(buffer), reply.substr(0, 100));
-    ASSERT_EQ(link.ReadReply(buffer), 50);
+    ASSERT_EQ(link.ReadReply(buffer).bytes, 50) << "the link alone drops nothing";
     EXPECT_EQ(std::string(buffer), reply.substr(100));
 }
 
@@ -50,7 +50,9 @@ TEST_F(LinkOnPty, SilentInstrumentGivesNothingAfterTheTotalLimit)
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];
     const auto start = ProcessClockMs();
-    EXPECT_EQ(link.ReadReply(buffer), 0);
+    const ReplyResult reply = link.ReadReply(buffer);
+    EXPECT_EQ(reply.bytes, 0);
+    EXPECT_EQ(reply.end, ReadEnd::Silence);
     EXPECT_EQ(buffer[0], '\0');
     EXPECT_GE(MsSince(start), 100 + 20100);
 }
@@ -62,7 +64,7 @@ TEST_F(LinkOnPty, BytesWaitingAtOpenAreDiscarded)
     ASSERT_TRUE(link.OpenPort(1));
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];
-    EXPECT_EQ(link.ReadReply(buffer), 4);
+    EXPECT_EQ(link.ReadReply(buffer).bytes, 4);
     EXPECT_STREQ(buffer, "ABC\r");
 }
 
@@ -73,11 +75,9 @@ TEST_F(LinkOnPty, CommandsArriveByteForByteAndThePortIsExclusive)
     EXPECT_EQ(Received(":SENS:FUNC \"RES\"\r"), ":SENS:FUNC \"RES\"\r");
 
     QtSerialDevice intruder;
-    std::string why;
-    EXPECT_FALSE(intruder.Open(sim.devicePath(), &why));
-    EXPECT_FALSE(why.empty());
+    EXPECT_EQ(intruder.Open(sim.devicePath()).outcome, OpenOutcome::Busy);
     link.ClosePort();
-    EXPECT_TRUE(intruder.Open(sim.devicePath(), &why)) << why;
+    EXPECT_TRUE(intruder.Open(sim.devicePath()).Ok());
 }
 
 TEST_F(LinkOnPty, HangUpEndsTheReadAtOnce)
@@ -86,6 +86,8 @@ TEST_F(LinkOnPty, HangUpEndsTheReadAtOnce)
     sim.hangUp();
     char buffer[InstrumentLink::kReplyBufferSize];
     const auto start = ProcessClockMs();
-    EXPECT_EQ(link.ReadReply(buffer), 0);
+    EXPECT_EQ(link.ReadReply(buffer).end, ReadEnd::HangUp);
     EXPECT_LT(MsSince(start), 3000); // not the 20.1 s limit
+    EXPECT_EQ(run.portHandle, nullptr) << "a dead line is closed";
+    EXPECT_EQ(run.disconnected, 1);
 }

@@ -99,11 +99,12 @@ TEST_F(LinkRules, OpenSettlesThenDiscardsPendingInput)
 
 TEST_F(LinkRules, FailedOpenLeavesNoPortAndSaysWhy)
 {
-    device.openFails = true;
+    device.openFails = OpenOutcome::NotFound;
     ports.BindDevice(2, "/dev/nothing");
     EXPECT_FALSE(link.OpenPort(2));
     EXPECT_EQ(run.portHandle, nullptr);
-    EXPECT_EQ(link.LastOpenError(), "COM2 (/dev/nothing): No such file or directory");
+    EXPECT_EQ(link.LastOpen().outcome, OpenOutcome::NotFound);
+    EXPECT_EQ(link.LastDevice(), "/dev/nothing");
     link.SendCommand("*RST\r"); // nothing to write to: no crash, no write
     EXPECT_EQ(device.writeCalls, 0);
 }
@@ -114,7 +115,9 @@ TEST_F(LinkRules, SilentLineEndsAtTheTotalLimit)
     char buffer[InstrumentLink::kReplyBufferSize];
     buffer[0] = 'x';
     const auto start = clock.now;
-    EXPECT_EQ(link.ReadReply(buffer), 0);
+    const ReplyResult reply = link.ReadReply(buffer);
+    EXPECT_EQ(reply.bytes, 0);
+    EXPECT_EQ(reply.end, ReadEnd::Silence);
     EXPECT_EQ(buffer[0], '\0');
     EXPECT_EQ(clock.now - start, 100 + 200 * 100 + 100);
 }

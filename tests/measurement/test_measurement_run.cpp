@@ -164,7 +164,7 @@ TEST_F(MeasurementRunTest, PortThatWillNotOpenLeavesAnEmptyLog)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("an earlier run\r\n");
     old.close();
-    device.openFails = true;
+    device.openFails = OpenOutcome::Busy;
     Answer(1, 10, 3);
     EXPECT_EQ(view->StartMeasurement(), 1);
     EXPECT_EQ(window.messages, std::vector<std::string>{"Can't open serial port"});
@@ -222,4 +222,73 @@ TEST_F(MeasurementRunTest, ClosingDuringARunSwitchesTheOutputOff)
     EXPECT_EQ(device.written.substr(device.written.size() - 10), ":OUTP OFF\r");
     EXPECT_FALSE(device.isOpen);
     EXPECT_EQ(run.running, 0);
+}
+
+// An unplugged adapter: the line is closed at the hang-up, each later sample
+// tries once to open it again, and the run goes on without a second reset.
+TEST_F(MeasurementRunTest, UnpluggedLineComesBackWithoutResetAndTheLogShowsTheGap)
+{
+    Answer(1, 20);
+    view->OnMeasurementStart();
+    Tick(2);
+    device.hungUp = true;
+    device.openFails = OpenOutcome::NotFound;
+    Tick(1);
+    EXPECT_EQ(run.disconnected, 1);
+    EXPECT_FALSE(device.isOpen) << "a dead line is closed";
+    const std::string wireBeforeReturn = device.written;
+    Tick(2);
+    EXPECT_EQ(device.written, wireBeforeReturn) << "nothing is sent into a closed line";
+    EXPECT_EQ(run.sampleCount, 2);
+
+    device.openFails = OpenOutcome::Opened;
+    Tick(2);
+    EXPECT_EQ(run.disconnected, 0);
+    EXPECT_EQ(device.written, wireBeforeReturn + kSampleCommands + kSampleCommands);
+    ASSERT_EQ(run.sampleCount, 4);
+    std::string expected;
+    for (int i = 0; i < 4; ++i)
+        expected += FormatLogLine(history->time[i], 1500);
+    EXPECT_EQ(ReadWholeFile(logPath), expected);
+    EXPECT_GT(history->time[2] - history->time[1], 3.0) << "the gap stays in the times";
+}
+
+TEST_F(MeasurementRunTest, RunEndsCleanlyWhileDisconnected)
+{
+    for (const bool byStop : {true, false}) {
+        Answer(1, 3);
+        view->OnMeasurementStart();
+        Tick(1);
+        device.hungUp = true;
+        device.openFails = OpenOutcome::NotFound;
+        Tick(1);
+        ASSERT_EQ(run.disconnected, 1);
+        if (byStop)
+            view->OnMeasurementStop();
+        else
+            Tick(2);
+        EXPECT_EQ(run.running, 0);
+        EXPECT_EQ(run.portHandle, nullptr);
+        EXPECT_EQ(run.disconnected, 0);
+        device.hungUp = false;
+        device.openFails = OpenOutcome::Opened;
+    }
+}
+
+// Input that is waiting when a sample starts answers an earlier query: the
+// tail of an over-long reply, or a reply that came after its read ended.
+TEST_F(MeasurementRunTest, EachSampleLogsTheReplyToItsOwnQuery)
+{
+    const std::string longReply = "+1.5E+00," + std::string(91, ' ') + "+7.0E+00,+7.0E+00\r";
+    ASSERT_GT(longReply.size(), 100u);
+    device.replies = {longReply, "+1.6E+00\r", "+1.7E+00\r"};
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    Tick(2);
+    device.input.insert(device.input.end(), {'+', '9', ',', '\r'}); // late, unasked
+    Tick(1);
+    ASSERT_EQ(run.sampleCount, 3);
+    EXPECT_EQ(history->channel[0][0], 1500);
+    EXPECT_EQ(history->channel[0][1], 1600) << "not the tail of the long reply";
+    EXPECT_EQ(history->channel[0][2], 1700) << "not the late reply";
 }

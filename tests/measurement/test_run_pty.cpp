@@ -2,7 +2,11 @@
 #include "data_log.h"
 #include "sim_fixture.h"
 
+#include <QEventLoop>
 #include <QRegularExpression>
+#include <QTimer>
+
+#include <sys/resource.h>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -61,8 +65,7 @@ TEST_F(RunOnPty, MissingOrHeldPortIsReportedAndLeavesAnEmptyLog)
 {
     ports.BindDevice(2, PathOf("no-such-tty"));
     QtSerialDevice holder;
-    std::string why;
-    ASSERT_TRUE(holder.Open(sim.devicePath(), &why)) << why;
+    ASSERT_TRUE(holder.Open(sim.devicePath()).Ok());
 
     for (const int portIndex : {1, 0}) {
         StartRun(1, 10, portIndex);
@@ -71,23 +74,83 @@ TEST_F(RunOnPty, MissingOrHeldPortIsReportedAndLeavesAnEmptyLog)
         EXPECT_EQ(run.portHandle, nullptr);
         EXPECT_TRUE(QFile::exists(QString::fromStdString(logPath)));
         EXPECT_EQ(ReadWholeFile(logPath), "");
-        EXPECT_NE(link.LastOpenError().find(portIndex == 1 ? "no-such-tty" : sim.devicePath()),
-                  std::string::npos) << link.LastOpenError();
+        EXPECT_EQ(link.LastOpen().outcome, portIndex == 1 ? OpenOutcome::NotFound : OpenOutcome::Busy);
     }
     EXPECT_EQ(window.messages.size(), 2u);
 }
 
-TEST_F(RunOnPty, HangUpMidRunFailsTheLaterSamplesWithoutLoggingThem)
+namespace {
+
+// Processor time of this whole process (user + system) [ms].
+std::int64_t ProcessCpuMs()
 {
-    sim.setFault(sim::Fault::HangUp); // after three answers
-    StartRun(1, 10);
+    rusage usage{};
+    (void)getrusage(RUSAGE_SELF, &usage); // cannot fail for RUSAGE_SELF
+    const auto ms = [](const timeval& t) { return std::int64_t{t.tv_sec} * 1000 + t.tv_usec / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+} // namespace
+
+// The adapter is unplugged after three answers and comes back under the same
+// by-id name on another node, as a re-plugged USB adapter does.
+TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
+{
+    const QString link = QString::fromStdString(PathOf("usb-Keithley-if00"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), link));
+    ports.BindDevice(1, link.toStdString());
+    sim.setFault(sim::Fault::HangUp);
+    StartRun(1, 100);
+    Tick(4);
+    ASSERT_EQ(run.sampleCount, 3);
+    ASSERT_EQ(run.disconnected, 1);
+
+    // A second of the window's event loop with the line down, ticking fast:
+    // every tick tries the device once, and nothing else runs.
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { Tick(1); });
+    ticker.start(100);
+    QEventLoop loop;
+    QTimer::singleShot(1000, &loop, &QEventLoop::quit);
+    const std::int64_t cpuBefore = ProcessCpuMs();
+    loop.exec();
+    ticker.stop();
+    EXPECT_LT(ProcessCpuMs() - cpuBefore, 300) << "the line is down: the process should idle";
+    EXPECT_EQ(run.sampleCount, 3);
+
+    sim.stop();
+    sim.setFault(sim::Fault::None);
+    ASSERT_TRUE(sim.start());
+    ASSERT_TRUE(QFile::remove(link));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), link));
     Tick(3);
-    EXPECT_EQ(run.sampleCount, 3);
-    const auto start = ProcessClockMs();
+    EXPECT_EQ(run.disconnected, 0);
+    ASSERT_EQ(run.sampleCount, 6);
+
+    std::string expectedWire = "*RST\r:OUTP ON\r";
+    for (int i = 0; i < 6; ++i)
+        expectedWire += kSampleCommands;
+    EXPECT_EQ(Received(expectedWire), expectedWire) << "no second *RST after the return";
+    std::string expectedLog;
+    for (int i = 0; i < 6; ++i)
+        expectedLog += FormatLogLine(history->time[i], history->channel[0][i]);
+    EXPECT_EQ(ReadWholeFile(logPath), expectedLog) << "exactly the good samples, with their times";
+    for (int i = 1; i < 6; ++i)
+        EXPECT_GT(history->time[i], history->time[i - 1]);
+}
+
+// Each logged value is the one its own query produced: the tail of a reply
+// over 100 bytes, and a reply that comes after its read ended, are dropped.
+TEST_F(RunOnPty, OverLongAndLateRepliesAnswerNoLaterQuery)
+{
+    sim.setReply("+1.5E+00," + std::string(91, ' ') + "+7.0E+00,+7.0E+00\r");
+    StartRun(1, 10);
     Tick(2);
-    EXPECT_LT(ProcessClockMs() - start, 5000) << "a dead line must not cost 20 s per sample";
-    EXPECT_EQ(run.lastSampleFailed, 1);
-    EXPECT_EQ(run.sampleCount, 3);
-    const std::string log = ReadWholeFile(logPath);
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);
+    sim.setReply("+1.6E+00\r");
+    sim.sendRaw("+9.0E+00\r"); // late or unasked
+    Tick(1);
+    ASSERT_EQ(run.sampleCount, 3);
+    EXPECT_EQ(ReadWholeFile(logPath), FormatLogLine(history->time[0], 1500) +
+                                          FormatLogLine(history->time[1], 1500) +
+                                          FormatLogLine(history->time[2], 1600));
 }
