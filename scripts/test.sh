@@ -12,3 +12,6 @@ if [ "${CI:-}" = "true" ] || [ "${VESK_SANITIZE:-}" = "1" ]; then
   export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
   (cd "$root/build-sanitize" && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j"$(nproc)")
 fi
+if [ "${CI:-}" = "true" ]; then
+  "$root/scripts/fuzz.sh" 60 # s per fuzzer; skips itself without clang
+fi
