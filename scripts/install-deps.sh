@@ -4,6 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
+  clang libclang-rt-dev            # libFuzzer: its runtime is only recommended by clang
   qt6-base-dev libqt6serialport6-dev qt6-serialport-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation fonts-dejavu-core
