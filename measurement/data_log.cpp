@@ -1,14 +1,13 @@
 #include "data_log.h"
 
 #include "number_format.h"
-
-#include <QFile>
+#include "qt_log_storage.h"
 
 namespace vesk {
 namespace {
-QString LocalPath(const std::string& path)
+std::string CountOfLines(std::uint64_t count)
 {
-    return QString::fromStdString(path);
+    return std::to_string(count) + (count == 1 ? " log line" : " log lines");
 }
 } // namespace
 
@@ -19,20 +18,145 @@ std::string FormatLogLine(double elapsedTime, double value)
 
 bool CreateLogFile(const std::string& path)
 {
-    if (path.empty())
-        return false;
-    QFile file(LocalPath(path));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    return DataLog().Create(path);
 }
 
 void AppendLogLine(const std::string& path, double elapsedTime, double value)
 {
-    QFile file(LocalPath(path));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return; // the line is lost; the sample still reaches the window
-    const std::string line = FormatLogLine(elapsedTime, value);
-    // A failed write (disk full) is not reported: the sample is still shown.
-    (void)file.write(line.data(), static_cast<qint64>(line.size()));
+    // A line that cannot be written goes with this short-lived log; the
+    // sample still reaches the window.
+    (void)DataLog().AppendLogLine(path, elapsedTime, value);
+}
+
+DataLog::DataLog() : m_ownStorage(std::make_unique<QtLogStorage>()), m_storage(*m_ownStorage) {}
+
+DataLog::DataLog(ILogStorage& storage) : m_storage(storage) {}
+
+bool DataLog::Create(const std::string& path)
+{
+    m_held.clear();
+    m_dropped = 0;
+    m_reason.clear();
+    m_path.clear();
+    m_cut.reset();
+    std::string error;
+    if (!m_storage.Open(path, &error))
+        return false;
+    const bool emptied = m_storage.Truncate(0, &error);
+    return m_storage.Close(&error) && emptied;
+}
+
+bool DataLog::AppendLogLine(const std::string& path, double elapsedTime, double value)
+{
+    Hold(Line{elapsedTime, value});
+    return FlushHeld(path);
+}
+
+bool DataLog::FlushHeld(const std::string& path)
+{
+    if (m_held.empty())
+        return true;
+    const std::size_t written = WriteHeld(path);
+    m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(written));
+    if (m_held.empty())
+        m_reason.clear();
+    else
+        m_path = path;
+    return m_held.empty();
+}
+
+void DataLog::Hold(Line line)
+{
+    if (m_held.size() >= kMaxHeld) {
+        m_held.pop_front();
+        ++m_dropped;
+    }
+    m_held.push_back(line);
+}
+
+// One opening of the file for as many held lines as it takes; returns how
+// many of them, from the oldest, are now in the file to stay.
+std::size_t DataLog::WriteHeld(const std::string& path)
+{
+    if (!OpenAt(path, &m_reason))
+        return 0;
+    std::uint64_t start = 0; // bytes
+    const bool sized = m_storage.Size(&start, &m_reason);
+    const std::size_t written = sized ? WriteLines(path) : 0;
+    if (m_storage.Close(&m_reason) || !sized)
+        return written;
+    // What this opening wrote may not have reached the disk: cut all of it
+    // and keep the lines held. When the file cannot be opened for that now,
+    // the next opening does it.
+    m_cut = PendingCut{path, start};
+    std::string ignored; // the close's reason is the one to show
+    if (OpenAt(path, &ignored))
+        (void)m_storage.Close(&ignored); // opening made the cut; nothing was written to lose
+    return 0;
+}
+
+std::size_t DataLog::WriteLines(const std::string& path)
+{
+    std::size_t written = 0;
+    for (const Line& line : m_held) {
+        // The length is read from the file each time: it may have been
+        // emptied, deleted or appended to since the last line.
+        std::uint64_t before = 0; // bytes
+        if (!m_storage.Size(&before, &m_reason))
+            break;
+        if (!m_storage.Write(FormatLogLine(line.time, line.value), &m_reason)) {
+            CutBack(path, before);
+            break;
+        }
+        ++written;
+    }
+    return written;
+}
+
+bool DataLog::OpenAt(const std::string& path, std::string* error)
+{
+    if (!m_storage.Open(path, error))
+        return false;
+    if (ApplyPendingCut(path, error))
+        return true;
+    std::string ignored; // the failed cut's reason is the one to show
+    (void)m_storage.Close(&ignored);
+    return false;
+}
+
+bool DataLog::ApplyPendingCut(const std::string& path, std::string* error)
+{
+    if (!m_cut || m_cut->path != path)
+        return true;
+    std::uint64_t length = 0; // bytes
+    if (!m_storage.Size(&length, error))
+        return false;
+    // A file no longer than the cut was emptied or made anew meanwhile; the
+    // cut-off line went with it.
+    if (length > m_cut->length && !m_storage.Truncate(m_cut->length, error))
+        return false;
+    m_cut.reset();
+    return true;
+}
+
+void DataLog::CutBack(const std::string& path, std::uint64_t length)
+{
+    std::string ignored; // the failed write's reason is the one to show
+    if (!m_storage.Truncate(length, &ignored))
+        m_cut = PendingCut{path, length};
+}
+
+std::string HeldLinesNotice(const DataLog& log)
+{
+    if (log.HeldCount() > 0) {
+        std::string text = CountOfLines(log.HeldCount()) + " held for " + log.HeldPath() + ": " + log.HeldReason();
+        if (log.DroppedCount() > 0)
+            text += ", " + std::to_string(log.DroppedCount()) + " dropped";
+        return text;
+    }
+    if (log.DroppedCount() > 0)
+        return CountOfLines(log.DroppedCount()) + " dropped from " + log.HeldPath();
+    return {};
 }
 
 } // namespace vesk

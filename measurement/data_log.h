@@ -1,4 +1,11 @@
 #pragma once
+#include "log_storage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace vesk {
@@ -12,8 +19,75 @@ std::string FormatLogLine(double elapsedTime, double value);
 bool CreateLogFile(const std::string& path);
 
 // Opens, appends one line and closes, so other programs can read the file
-// during a run and a deleted file comes back. A file that cannot be opened
-// loses this line silently; the run goes on.
+// during a run and a deleted file comes back. The line is whole in the file
+// or absent; one that cannot be written is lost, as nothing holds it here.
+// A run keeps a DataLog instead.
 void AppendLogLine(const std::string& path, double elapsedTime, double value);
+
+// The data log of one run. The file is open only while lines are appended.
+// A line is whole in the file or absent: each goes out in one write, and
+// when that write or the close fails the file is cut back to the length it
+// had just before. A line that cannot be written (disk full, directory
+// missing, file locked) is held with its own time and value and written,
+// oldest first, ahead of the next line at the first append that succeeds.
+class DataLog {
+public:
+    // About a day at one sample per second; 16 bytes a line, about 1.7 MB
+    // when full. Beyond it the oldest held lines are dropped and counted.
+    static constexpr std::size_t kMaxHeld = 100000;
+
+    DataLog(); // on the real file system
+    explicit DataLog(ILogStorage& storage);
+
+    // Creates the file or empties it, and forgets what an earlier run held
+    // or dropped. False when it cannot be created.
+    bool Create(const std::string& path);
+    // Writes the held lines, then this one, each in its own write, stopping
+    // at the first that fails. True when none is left held.
+    bool AppendLogLine(const std::string& path, double elapsedTime, double value);
+    // Tries the held lines once more, as at the end of a run; true when none
+    // is left held.
+    bool FlushHeld(const std::string& path);
+
+    std::size_t HeldCount() const { return m_held.size(); }
+    std::uint64_t DroppedCount() const { return m_dropped; }
+    // The system's reason the latest attempt failed; empty once none is held.
+    const std::string& HeldReason() const { return m_reason; }
+    // Where the held (and dropped) lines should have gone.
+    const std::string& HeldPath() const { return m_path; }
+
+private:
+    struct Line {
+        double time;  // s since Start
+        double value; // Ohm
+    };
+    // A file left longer than it should be because cutting it back failed;
+    // the next open of that file cuts it before writing.
+    struct PendingCut {
+        std::string path;
+        std::uint64_t length; // bytes
+    };
+
+    void Hold(Line line);
+    std::size_t WriteHeld(const std::string& path);
+    std::size_t WriteLines(const std::string& path);
+    bool OpenAt(const std::string& path, std::string* error);
+    bool ApplyPendingCut(const std::string& path, std::string* error);
+    void CutBack(const std::string& path, std::uint64_t length);
+
+    std::unique_ptr<ILogStorage> m_ownStorage;
+    ILogStorage& m_storage;
+    std::deque<Line> m_held; // oldest first
+    std::uint64_t m_dropped = 0;
+    std::string m_reason;
+    std::string m_path;
+    std::optional<PendingCut> m_cut;
+};
+
+// The status bar's note on the log while lines are held, for example
+// "3 log lines held for /data/run.txt: No space left on device, 12 dropped";
+// after they are written only the dropped count is left
+// ("12 log lines dropped from /data/run.txt"). Empty when all is in the file.
+std::string HeldLinesNotice(const DataLog& log);
 
 } // namespace vesk

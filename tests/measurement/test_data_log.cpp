@@ -3,6 +3,8 @@
 #include "fakes.h"
 #include "temp_dir.h"
 
+#include <QDir>
+
 #include <clocale>
 #include <cstdio>
 
@@ -27,9 +29,9 @@ INSTANTIATE_TEST_SUITE_P(Samples, LogLine, ::testing::Values(
     LineCase{"negative", -0.5, -1500, "-0.50\ts\t-1500\tOhm\r\n"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-using DataLog = vesk::test::TempDirTest;
+using DataLogFile = vesk::test::TempDirTest;
 
-TEST_F(DataLog, CreateEmptiesAnExistingFileAndAppendAddsLines)
+TEST_F(DataLogFile, CreateEmptiesAnExistingFileAndAppendAddsLines)
 {
     const auto path = PathOf("run.txt");
     AppendLogLine(path, 1, 1); // a missing file is created by the append
@@ -40,14 +42,14 @@ TEST_F(DataLog, CreateEmptiesAnExistingFileAndAppendAddsLines)
     EXPECT_EQ(ReadWholeFile(path), "1.00\ts\t1500\tOhm\r\n2.00\ts\t1501\tOhm\r\n");
 }
 
-TEST_F(DataLog, CannotCreateWithoutNameOrDirectory)
+TEST_F(DataLogFile, CannotCreateWithoutNameOrDirectory)
 {
     EXPECT_FALSE(CreateLogFile(""));
     EXPECT_FALSE(CreateLogFile(PathOf("missing/run.txt")));
     AppendLogLine(PathOf("missing/run.txt"), 1, 1); // silently lost, no crash
 }
 
-TEST_F(DataLog, WritesAFullStopInACommaLocale)
+TEST_F(DataLogFile, WritesAFullStopInACommaLocale)
 {
     if (!std::setlocale(LC_ALL, "de_DE.UTF-8"))
         GTEST_SKIP() << "no German locale installed";
@@ -55,4 +57,39 @@ TEST_F(DataLog, WritesAFullStopInACommaLocale)
     AppendLogLine(path, 12.3456, 1234.5);
     std::setlocale(LC_ALL, "C");
     EXPECT_EQ(ReadWholeFile(path), "12.35\ts\t1234.5\tOhm\r\n");
+}
+
+// The directory goes away during a run (a network share drops out, a stick
+// is pulled) and comes back: the lines of the gap arrive, in order.
+TEST_F(DataLogFile, HeldLinesFollowWhenTheDirectoryComesBack)
+{
+    const QString dir = QString::fromStdString(PathOf("share"));
+    const std::string path = PathOf("share/run.txt");
+    ASSERT_TRUE(QDir().mkpath(dir));
+    DataLog log;
+    ASSERT_TRUE(log.Create(path));
+    EXPECT_TRUE(log.AppendLogLine(path, 1, 1501));
+
+    ASSERT_TRUE(QDir(dir).removeRecursively());
+    EXPECT_FALSE(log.AppendLogLine(path, 2, 1502));
+    EXPECT_FALSE(log.AppendLogLine(path, 3, 1503));
+    EXPECT_FALSE(log.FlushHeld(path));
+    EXPECT_EQ(HeldLinesNotice(log), "2 log lines held for " + path + ": No such file or directory");
+
+    ASSERT_TRUE(QDir().mkpath(dir));
+    EXPECT_TRUE(log.FlushHeld(path)); // as at the end of a run
+    EXPECT_TRUE(log.AppendLogLine(path, 4, 1504));
+    EXPECT_EQ(ReadWholeFile(path), FormatLogLine(2, 1502) + FormatLogLine(3, 1503) + FormatLogLine(4, 1504));
+    EXPECT_EQ(HeldLinesNotice(log), "");
+}
+
+// A device that takes every write but fails to store it: the write itself
+// must report it, as a close that is not checked would not.
+TEST_F(DataLogFile, LineToAFullDeviceIsHeldWithTheReason)
+{
+    if (!QFile::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full on this system";
+    DataLog log;
+    EXPECT_FALSE(log.AppendLogLine("/dev/full", 1, 1500));
+    EXPECT_EQ(HeldLinesNotice(log), "1 log line held for /dev/full: No space left on device");
 }

@@ -1,0 +1,150 @@
+// The data log on a disk that fills up, loses its directory or fails to
+// close: the file holds only whole lines, and the lines that could not be
+// written arrive later, in time order.
+#include "data_log.h"
+#include "fake_log_storage.h"
+
+#include <gtest/gtest.h>
+
+using namespace vesk;
+using vesk::test::FakeLogStorage;
+
+namespace {
+const std::string kPath = "/data/run.txt";
+constexpr std::size_t kLine = 17; // bytes of each of lines 1 to 9: "1.00\ts\t1501\tOhm\r\n"
+
+// Line n is sample n: n seconds, 1500 + n ohms, so each line tells its place.
+std::string LineNo(int n)
+{
+    return FormatLogLine(n, 1500 + n);
+}
+
+std::string Lines(int first, int last)
+{
+    std::string text;
+    for (int n = first; n <= last; ++n)
+        text += LineNo(n);
+    return text;
+}
+
+class HeldLog : public ::testing::Test {
+protected:
+    FakeLogStorage disk;
+    DataLog log{disk};
+
+    bool Append(int n) { return log.AppendLogLine(kPath, n, 1500 + n); }
+
+    // Each write carried exactly one whole line.
+    void ExpectOneLinePerWrite(int last) const
+    {
+        for (const std::string& data : disk.writes) {
+            bool whole = false;
+            for (int n = 1; n <= last && !whole; ++n)
+                whole = data == LineNo(n);
+            EXPECT_TRUE(whole) << "write of \"" << data << "\"";
+        }
+    }
+};
+
+struct FaultCase {
+    const char* name;
+    std::size_t spaceLeft;  // bytes
+    bool closeFails;
+    int truncateFailures;
+    std::size_t held;       // of lines 1 to 6
+    const char* reason;
+};
+
+class DiskFault : public HeldLog, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(DiskFault, FileKeepsWholeLinesAndHeldOnesFollowInOrder)
+{
+    const FaultCase& c = GetParam();
+    disk.spaceLeft = c.spaceLeft;
+    disk.closeFails = c.closeFails;
+    disk.truncateFailures = c.truncateFailures;
+    const int written = 6 - static_cast<int>(c.held);
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(Append(n), n <= written) << "line " << n;
+    EXPECT_EQ(disk.file, Lines(1, written));
+    EXPECT_EQ(log.HeldCount(), c.held);
+    EXPECT_EQ(HeldLinesNotice(log), std::to_string(c.held) + " log lines held for /data/run.txt: " + c.reason);
+
+    // Room for two lines and a few bytes: the two oldest held lines go
+    // out, the rest stays held behind the new one.
+    disk.Recover();
+    disk.spaceLeft = 2 * kLine + 3;
+    EXPECT_FALSE(Append(7));
+    EXPECT_EQ(disk.file, Lines(1, written + 2));
+    EXPECT_EQ(log.HeldCount(), c.held - 1);
+
+    disk.Recover();
+    EXPECT_TRUE(Append(8));
+    EXPECT_EQ(disk.file, Lines(1, 8));
+    EXPECT_EQ(log.HeldCount(), 0u);
+    EXPECT_EQ(HeldLinesNotice(log), "");
+    EXPECT_FALSE(disk.isOpen);
+    ExpectOneLinePerWrite(8);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, DiskFault, ::testing::Values(
+    FaultCase{"diskFullMidLine", 2 * kLine + 5, false, 0, 4, "No space left on device"},
+    FaultCase{"diskFullAtLineEnd", 2 * kLine, false, 0, 4, "No space left on device"},
+    FaultCase{"diskFullFromStart", 0, false, 0, 6, "No space left on device"},
+    FaultCase{"cutBackFailsOnce", 2 * kLine + 5, false, 1, 4, "No space left on device"},
+    FaultCase{"closeFails", SIZE_MAX, true, 0, 6, "Input/output error"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
+{
+    disk.openError = "Permission denied";
+    const int total = static_cast<int>(DataLog::kMaxHeld) + 3;
+    for (int n = 1; n <= total; ++n)
+        Append(n);
+    EXPECT_EQ(log.HeldCount(), DataLog::kMaxHeld);
+    EXPECT_EQ(log.DroppedCount(), 3u);
+    EXPECT_EQ(HeldLinesNotice(log), "100000 log lines held for /data/run.txt: Permission denied, 3 dropped");
+
+    disk.Recover();
+    EXPECT_TRUE(log.FlushHeld(kPath));
+    // Compared whole but not printed: 2.4 MB.
+    EXPECT_TRUE(disk.file == Lines(4, total)) << "starts with " << disk.file.substr(0, 2 * kLine);
+    EXPECT_EQ(HeldLinesNotice(log), "3 log lines dropped from /data/run.txt");
+
+    ASSERT_TRUE(log.Create(kPath)); // the next run starts with nothing held or dropped
+    EXPECT_EQ(disk.file, "");
+    EXPECT_EQ(log.DroppedCount(), 0u);
+    EXPECT_EQ(HeldLinesNotice(log), "");
+}
+
+TEST_F(HeldLog, CreateForgetsLinesHeldInAnEarlierRun)
+{
+    disk.openError = "No such file or directory";
+    EXPECT_FALSE(Append(1));
+    EXPECT_EQ(HeldLinesNotice(log), "1 log line held for /data/run.txt: No such file or directory");
+    disk.Recover();
+    disk.file = Lines(1, 3);
+    ASSERT_TRUE(log.Create(kPath));
+    EXPECT_EQ(log.HeldCount(), 0u);
+    EXPECT_TRUE(Append(2));
+    EXPECT_EQ(disk.file, LineNo(2));
+}
+
+// A line cut off while the cut-back failed is taken out at the next append,
+// but only from the file it was in: one that another program emptied
+// meanwhile is neither cut nor padded to the old length.
+TEST_F(HeldLog, CutOffLineIsTakenOutOnlyWhileTheFileStillHasIt)
+{
+    disk.spaceLeft = kLine + 5;
+    disk.truncateFailures = 1;
+    EXPECT_TRUE(Append(1));
+    EXPECT_FALSE(Append(2));
+    EXPECT_EQ(disk.file, LineNo(1) + LineNo(2).substr(0, 5));
+
+    disk.file.clear();
+    disk.Recover();
+    EXPECT_TRUE(Append(3));
+    EXPECT_EQ(disk.file, Lines(2, 3));
+}
+
+} // namespace
