@@ -6,6 +6,7 @@
 #include "string_table.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
@@ -69,6 +70,7 @@ CMainFrame::CMainFrame(CVeskDoc& doc, CVeskView* view, QWidget* parent)
     BuildAccelerators();
     BuildStatusBar();
     connect(m_view, &CVeskView::runChanged, this, &CMainFrame::ShowIdleText);
+    connect(m_view, &CVeskView::waitingForInstrument, this, &CMainFrame::ShowNow);
     chooseOpenFile = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("All Files (*)"));
     };
@@ -139,6 +141,19 @@ void CMainFrame::ShowIdleText()
 {
     const QString problem = m_view->RunProblem();
     m_paneText->setText(problem.isEmpty() ? LoadString(str::Ready) : problem);
+}
+
+// Painted at once: the thread is about to be held by the instrument.
+void CMainFrame::ShowNow(const QString& text)
+{
+    m_paneText->setText(text);
+    m_paneText->repaint();
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    m_view->OnClose();
+    QMainWindow::closeEvent(event);
 }
 
 void CMainFrame::UpdateKeyPanes()

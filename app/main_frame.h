@@ -31,12 +31,14 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildMenus();
     void BuildAccelerators();
     void BuildStatusBar();
     void ShowIdleText();
+    void ShowNow(const QString& text);
     void UpdateKeyPanes();
     void OnUpdateCommand(int id, QAction* action);
 

@@ -6,6 +6,8 @@
 #include "image_dc.h"
 #include "run_notices.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
 #include <QTimerEvent>
@@ -16,6 +18,15 @@ namespace {
 constexpr int kTimerPeriodMs = 1000; // one tick stands for one second of the run
 constexpr int kTitleBandPx = 15;     // the clock line starts below the title
 constexpr int kChartTopPx = 65;      // title band + 50 px for the clock line
+
+// Input and painting that are waiting, and what they open: a popup's first
+// paint needs the display server's answer, hence the second round.
+void ProcessWaitingInput()
+{
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+    QGuiApplication::sync();
+    QCoreApplication::processEvents(QEventLoop::X11ExcludeTimers);
+}
 
 // The clock line's large serif type, 30 px cells.
 LOGFONT ClockFont()
@@ -36,6 +47,7 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
     messageBox = [this](const QString& text, const QString& caption) {
         QMessageBox::warning(this, caption, text, QMessageBox::Ok);
     };
+    yieldToUser = ProcessWaitingInput;
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the canvas
 }
 
@@ -88,7 +100,34 @@ void CVeskView::paintEvent(QPaintEvent*)
 
 void CVeskView::timerEvent(QTimerEvent* event)
 {
+    if (m_state.running && !m_yielding) {
+        YieldToUser();
+        if (m_closing)
+            return; // no sample once the window has decided to close
+    }
     OnTimer(static_cast<unsigned>(event->timerId()));
+}
+
+// A tick is low priority, as on the platform the run was designed for: a
+// click, key or close request that is waiting goes first, and what it opens
+// is drawn before a sample holds the thread. A tick that a dialog opened
+// here delivers meanwhile is handled inside that dialog, as always.
+void CVeskView::YieldToUser()
+{
+    m_yielding = true;
+    yieldToUser();
+    if (m_state.running && m_run.SampleDueOnNextTick() && m_run.LastReadWasSilent()) {
+        emit waitingForInstrument(QString::fromStdString(WaitingNotice(m_run)));
+        yieldToUser();
+    }
+    m_yielding = false;
+}
+
+void CVeskView::OnClose()
+{
+    m_closing = true;
+    if (m_state.running)
+        m_run.StopMeasurement();
 }
 
 void CVeskView::OnTimer(unsigned timerId)

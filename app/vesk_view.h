@@ -34,6 +34,9 @@ public:
 
     // What the status bar should say about the run; empty when all is well.
     QString RunProblem() const;
+    // The window is closing: a running measurement stops as Stop does, and no
+    // sample follows.
+    void OnClose();
 
     // Starts the next run with these settings instead of asking (demo runs).
     void PresetNextSettings(const SetupSettings& settings) { m_presetSettings = settings; }
@@ -41,18 +44,23 @@ public:
     // Seams for the window-system services the painting relies on.
     std::function<bool()> setTimer;
     std::function<void(const QString& text, const QString& caption)> messageBox;
+    // Handles the input and painting that are waiting, without ticks.
+    std::function<void()> yieldToUser;
 
     const MeasurementRun& Run() const { return m_run; }
     MeasurementRun& Run() { return m_run; }
 
 signals:
     void runChanged();
+    // A sample is about to hold the window for up to 20 s; the text says so.
+    void waitingForInstrument(const QString& notice);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
 
 private:
+    void YieldToUser();
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
     void ShowMessage(const std::string& text) override;
     void RequestRepaint() override;
@@ -62,6 +70,8 @@ private:
     MeasurementRun m_run;
     QImage m_canvas;
     std::optional<SetupSettings> m_presetSettings;
+    bool m_yielding = false;
+    bool m_closing = false;
 };
 
 } // namespace vesk

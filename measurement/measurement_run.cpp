@@ -72,6 +72,7 @@ int MeasurementRun::StartMeasurement()
     m_run.sampleCount = 0;
     m_run.tickCount = 0;
     m_run.lastSampleFailed = 0;
+    m_lastReadEnd = ReadEnd::Reply;
     m_run.startTime = ClockSeconds();
     m_run.running = 1;
 
@@ -147,6 +148,7 @@ void MeasurementRun::TakeSample()
 
     char buffer[InstrumentLink::kReplyBufferSize];
     const ReplyResult reply = m_link.ReadReply(buffer);
+    m_lastReadEnd = reply.end;
     if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
         // A reply cut off by the hang-up may end in half a number.
         m_with.repaint.RequestRepaint();

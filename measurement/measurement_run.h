@@ -32,6 +32,8 @@ public:
     // The next tick will take a sample (and with a silent instrument hold
     // the thread for up to 20.1 s).
     bool SampleDueOnNextTick() const;
+    // The latest sample's read ended by its time limit with nothing at all.
+    bool LastReadWasSilent() const { return m_lastReadEnd == ReadEnd::Silence; }
 
     const RunState& State() const { return m_run; }
     const SampleHistory& History() const { return m_history; }
@@ -56,6 +58,7 @@ private:
     IClock& m_clock;
     Collaborators m_with;
     std::string m_startProblem;
+    ReadEnd m_lastReadEnd = ReadEnd::Reply;
 };
 
 } // namespace vesk

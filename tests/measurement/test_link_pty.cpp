@@ -3,6 +3,13 @@
 // 20.1 s total limit), not the machine's speed.
 #include "sim_fixture.h"
 
+#include <QFile>
+
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using namespace vesk;
 using namespace vesk::test;
 
@@ -90,4 +97,89 @@ TEST_F(LinkOnPty, HangUpEndsTheReadAtOnce)
     EXPECT_LT(MsSince(start), 3000); // not the 20.1 s limit
     EXPECT_EQ(run.portHandle, nullptr) << "a dead line is closed";
     EXPECT_EQ(run.disconnected, 1);
+}
+
+namespace {
+
+// Runs body in a child process and returns the byte it reports, or -1 when
+// the child could not run it. The child only opens a port and reports.
+int InChild(const std::function<char()>& body, const std::function<void()>& whileRunning = {})
+{
+    int report[2];
+    int release[2];
+    if (::pipe(report) != 0 || ::pipe(release) != 0)
+        return -1;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(report[0]);
+        ::close(release[1]);
+        const char result = body();
+        (void)!::write(report[1], &result, 1);
+        char done;
+        (void)!::read(release[0], &done, 1); // hold what was opened until released
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    ::close(release[0]);
+    char result = -1;
+    const bool reported = pid > 0 && ::read(report[0], &result, 1) == 1;
+    if (reported && whileRunning)
+        whileRunning();
+    ::close(release[1]);
+    ::close(report[0]);
+    if (pid > 0)
+        (void)::waitpid(pid, nullptr, 0);
+    return reported ? result : -1;
+}
+
+// Opens the device and keeps it open until the child ends.
+char OpenAndHold(const std::string& device)
+{
+    static QtSerialDevice port;
+    return static_cast<char>(port.Open(device).outcome);
+}
+
+} // namespace
+
+TEST_F(LinkOnPty, OpenOutcomesAreTyped)
+{
+    ports.BindDevice(2, PathOf("no-such-tty"));
+    EXPECT_FALSE(link.OpenPort(2));
+    EXPECT_EQ(link.LastOpen().outcome, OpenOutcome::NotFound);
+    EXPECT_FALSE(link.LastOpen().systemText.empty());
+
+    // Held by another process.
+    const int busy = InChild([&] { return OpenAndHold(sim.devicePath()); },
+                             [&] { EXPECT_FALSE(link.OpenPort(1)); });
+    EXPECT_EQ(busy, static_cast<int>(OpenOutcome::Opened));
+    EXPECT_EQ(link.LastOpen().outcome, OpenOutcome::Busy);
+
+    // The same device under a second name is the same device.
+    const QString alias = QString::fromStdString(PathOf("by-id-alias"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), alias));
+    ports.BindDevice(3, alias.toStdString());
+    ASSERT_TRUE(link.OpenPort(3));
+    EXPECT_EQ(link.LastDevice(), sim.devicePath());
+    QtSerialDevice second;
+    EXPECT_EQ(second.Open(sim.devicePath()).outcome, OpenOutcome::Busy);
+    link.ClosePort();
+    const int byTarget = InChild([&] { return OpenAndHold(sim.devicePath()); },
+                                 [&] { EXPECT_FALSE(link.OpenPort(3)); });
+    EXPECT_EQ(byTarget, static_cast<int>(OpenOutcome::Opened));
+    EXPECT_EQ(link.LastOpen().outcome, OpenOutcome::Busy) << "the alias names a busy device";
+}
+
+TEST_F(LinkOnPty, UnprivilegedUserIsToldOfPermission)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to act as an unprivileged user";
+    const std::string tty = sim.devicePath();
+    ASSERT_EQ(::chmod(tty.c_str(), 0600), 0);
+    const int outcome = InChild([&] {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0) // nobody
+            return static_cast<char>(-2);
+        return OpenAndHold(tty);
+    });
+    ASSERT_NE(outcome, -2) << "could not become nobody";
+    EXPECT_EQ(outcome, static_cast<int>(OpenOutcome::NoPermission));
 }

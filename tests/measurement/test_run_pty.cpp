@@ -96,9 +96,9 @@ std::int64_t ProcessCpuMs()
 // by-id name on another node, as a re-plugged USB adapter does.
 TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
 {
-    const QString link = QString::fromStdString(PathOf("usb-Keithley-if00"));
-    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), link));
-    ports.BindDevice(1, link.toStdString());
+    const QString byId = QString::fromStdString(PathOf("usb-Keithley-if00"));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), byId));
+    ports.BindDevice(1, byId.toStdString());
     sim.setFault(sim::Fault::HangUp);
     StartRun(1, 100);
     Tick(4);
@@ -121,8 +121,8 @@ TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
     sim.stop();
     sim.setFault(sim::Fault::None);
     ASSERT_TRUE(sim.start());
-    ASSERT_TRUE(QFile::remove(link));
-    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), link));
+    ASSERT_TRUE(QFile::remove(byId));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), byId));
     Tick(3);
     EXPECT_EQ(run.disconnected, 0);
     ASSERT_EQ(run.sampleCount, 6);
