@@ -1,6 +1,5 @@
 #include "measurement_run.h"
 
-#include "data_log.h"
 #include "number_format.h"
 #include "reply_parse.h"
 #include "run_notices.h"
@@ -21,8 +20,13 @@ bool EndsReply(const char* buffer, int bytes)
 } // namespace
 
 MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
-                               IClock& clock, Collaborators collaborators)
-    : m_run(run), m_history(history), m_link(link), m_clock(clock), m_with(collaborators)
+                               IClock& clock, Collaborators collaborators, ILogStorage* logStorage)
+    : m_run(run),
+      m_history(history),
+      m_link(link),
+      m_clock(clock),
+      m_with(collaborators),
+      m_log(logStorage ? std::make_unique<DataLog>(*logStorage) : std::make_unique<DataLog>())
 {
 }
 
@@ -58,7 +62,7 @@ int MeasurementRun::StartMeasurement()
     m_strOutputFile = settings->outputFile;
     m_dOutputVoltage = settings->voltage;
 
-    if (!CreateLogFile(m_strOutputFile)) {
+    if (!m_log->Create(m_strOutputFile)) {
         m_startProblem = "Can't create file : " + m_strOutputFile;
         m_with.messages.ShowMessage(m_startProblem);
         return 1;
@@ -92,6 +96,8 @@ void MeasurementRun::StopMeasurement()
     m_link.SendCommand(":OUTP OFF\r");
     m_link.ClosePort();
     m_run.running = 0;
+    // One last try for lines the disk refused; what stays held is reported.
+    (void)m_log->FlushHeld(m_strOutputFile);
 }
 
 void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
@@ -168,7 +174,8 @@ void MeasurementRun::TakeSample()
     m_run.lastSampleFailed = 0;
     m_run.elapsedTime = ClockSeconds() - m_run.startTime;
 
-    AppendLogLine(m_strOutputFile, m_run.elapsedTime, m_run.reading[0]);
+    // A line the disk refuses is held and follows later; the status bar says so.
+    (void)m_log->AppendLogLine(m_strOutputFile, m_run.elapsedTime, m_run.reading[0]);
     AppendSample(m_run, m_history);
     m_with.repaint.RequestRepaint();
 }

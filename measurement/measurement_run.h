@@ -1,8 +1,10 @@
 #pragma once
+#include "data_log.h"
 #include "instrument_link.h"
 #include "run_collaborators.h"
 #include "run_state.h"
 
+#include <memory>
 #include <string>
 
 namespace vesk {
@@ -17,8 +19,9 @@ public:
         IRepaintRequest& repaint;
     };
 
+    // logStorage: where log lines go; the real file system when none is given.
     MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
-                   Collaborators collaborators);
+                   Collaborators collaborators, ILogStorage* logStorage = nullptr);
     // Closing during a run switches the output off and closes the port.
     ~MeasurementRun();
     MeasurementRun(const MeasurementRun&) = delete;
@@ -38,6 +41,7 @@ public:
     const RunState& State() const { return m_run; }
     const SampleHistory& History() const { return m_history; }
     const InstrumentLink& Link() const { return m_link; }
+    const DataLog& Log() const { return *m_log; }
     // What kept the last confirmed Start from running, in the system's
     // words with the device and reason; empty after a good Start or a cancel.
     const std::string& StartProblem() const { return m_startProblem; }
@@ -57,6 +61,7 @@ private:
     InstrumentLink& m_link;
     IClock& m_clock;
     Collaborators m_with;
+    std::unique_ptr<DataLog> m_log;
     std::string m_startProblem;
     ReadEnd m_lastReadEnd = ReadEnd::Reply;
 };

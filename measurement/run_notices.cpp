@@ -26,6 +26,26 @@ std::string PortOf(const MeasurementRun& run)
     return run.Link().Ports().Describe(run.State().portNumber);
 }
 
+// While a run goes on, held lines may still reach the file; once it has
+// ended, they never will.
+std::string LogNotice(const MeasurementRun& run)
+{
+    const DataLog& log = run.Log();
+    if (run.State().running || log.HeldCount() == 0)
+        return HeldLinesNotice(log);
+    const std::uint64_t lost = log.HeldCount() + log.DroppedCount();
+    std::string text = std::to_string(lost) + (lost == 1 ? " log line" : " log lines") +
+                       " could not be written to " + log.HeldPath();
+    return log.HeldReason().empty() ? text : text + ": " + log.HeldReason();
+}
+
+std::string Joined(const std::string& first, const std::string& second)
+{
+    if (first.empty() || second.empty())
+        return first + second;
+    return first + "; " + second;
+}
+
 } // namespace
 
 std::string OpenFailureNotice(const std::string& port, const OpenResult& result)
@@ -36,13 +56,14 @@ std::string OpenFailureNotice(const std::string& port, const OpenResult& result)
 std::string RunNotice(const MeasurementRun& run)
 {
     const RunState& state = run.State();
+    std::string line;
     if (!state.running)
-        return run.StartProblem();
-    if (state.disconnected)
-        return "Instrument disconnected from " + PortOf(run) + "; trying again at every sample";
-    if (state.lastSampleFailed)
-        return "No usable reply from the instrument on " + PortOf(run);
-    return {};
+        line = run.StartProblem();
+    else if (state.disconnected)
+        line = "Instrument disconnected from " + PortOf(run) + "; trying again at every sample";
+    else if (state.lastSampleFailed)
+        line = "No usable reply from the instrument on " + PortOf(run);
+    return Joined(line, LogNotice(run));
 }
 
 std::string WaitingNotice(const MeasurementRun& run)

@@ -2,8 +2,10 @@
 // and kept, and what the user is told.
 #include "data_log.h"
 #include "fakes.h"
+#include "run_notices.h"
 #include "temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 
 using namespace vesk;
@@ -291,4 +293,34 @@ TEST_F(MeasurementRunTest, EachSampleLogsTheReplyToItsOwnQuery)
     EXPECT_EQ(history->channel[0][0], 1500);
     EXPECT_EQ(history->channel[0][1], 1600) << "not the tail of the long reply";
     EXPECT_EQ(history->channel[0][2], 1700) << "not the late reply";
+}
+
+// The log's directory goes away mid-run and comes back: the lines of the gap
+// are held, named in the run's notice, and arrive in order.
+TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
+{
+    QDir dir(QString::fromStdString(PathOf("")));
+    ASSERT_TRUE(dir.mkdir("share"));
+    logPath = PathOf("share/log.txt");
+    Answer(1, 10);
+    view->OnMeasurementStart();
+    Tick(1);
+    ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
+    Tick(2);
+    EXPECT_EQ(run.sampleCount, 3) << "held samples still reach the window";
+    EXPECT_EQ(RunNotice(*view), "2 log lines held for " + logPath + ": No such file or directory");
+
+    ASSERT_TRUE(dir.mkdir("share"));
+    Tick(1);
+    EXPECT_EQ(RunNotice(*view), "");
+    std::string expected;
+    for (int i = 1; i < 4; ++i)
+        expected += FormatLogLine(history->time[i], 1500);
+    EXPECT_EQ(ReadWholeFile(logPath), expected) << "the first line went with the directory";
+
+    ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
+    Tick(1);
+    view->OnMeasurementStop();
+    EXPECT_EQ(RunNotice(*view), "1 log line could not be written to " + logPath +
+                                    ": No such file or directory");
 }
