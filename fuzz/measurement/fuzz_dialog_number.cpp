@@ -76,17 +76,11 @@ std::optional<double> CheckDouble(std::string_view text)
     return scanned;
 }
 
-// Above this the 15-digit form rounds up past the largest double
-// ("1.79769313486232e+308") and reads back as infinity. The dialog never
-// shows such a value (its fields stay within +-10 V and 10^7 s), so the band
-// is left out here until FormatDialogDouble keeps it finite.
-constexpr double kLargestShownFinite = 1.797693134862315e308;
-
 // What the edit shows reads back as a value that shows the same, within the
 // 15 significant digits shown.
 void CheckShown(double value)
 {
-    if (!std::isfinite(value) || std::fabs(value) > kLargestShownFinite)
+    if (!std::isfinite(value))
         return;
     const std::string shown = vesk::FormatDialogDouble(value);
     const std::optional<double> back = vesk::ScanDialogDouble(shown);

@@ -120,7 +120,12 @@ std::optional<double> ScanDialogDouble(std::string_view text)
 
 std::string FormatDialogDouble(double value)
 {
-    return FormatGeneral(value, 15);
+    const std::string shown = FormatGeneral(value, 15);
+    // Rounded to 15 digits, the four largest doubles pass the largest one and
+    // would read back as infinity; 17 digits always read back exactly.
+    if (std::isfinite(value) && !std::isfinite(ScanDialogDouble(shown).value_or(0.0)))
+        return FormatGeneral(value, 17);
+    return shown;
 }
 
 } // namespace vesk

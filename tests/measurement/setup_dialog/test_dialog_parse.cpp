@@ -118,7 +118,11 @@ INSTANTIATE_TEST_SUITE_P(Values, DoubleShown, ::testing::Values(
     FormatCase{"lowerBound", -10.0, "-10"},
     FormatCase{"upperBound", 10.0, "10"},
     FormatCase{"tenth", 0.1, "0.1"},
-    FormatCase{"fifteenDigits", 1.0 / 3.0, "0.333333333333333"}),
+    FormatCase{"fifteenDigits", 1.0 / 3.0, "0.333333333333333"},
+    // Fifteen digits would round past the largest double and read back as
+    // infinity (a fuzzer finding); seventeen keep it.
+    FormatCase{"largestDouble", std::numeric_limits<double>::max(), "1.7976931348623157e+308"},
+    FormatCase{"lowestDouble", -std::numeric_limits<double>::max(), "-1.7976931348623157e+308"}),
     RowName());
 
 // A Qt program runs with the user's locale in the C library; a comma locale
