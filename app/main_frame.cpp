@@ -141,12 +141,15 @@ void CMainFrame::ShowIdleText()
 {
     const QString problem = m_view->RunProblem();
     m_paneText->setText(problem.isEmpty() ? LoadString(str::Ready) : problem);
+    // The pane cannot widen the window; a notice cut at its edge is whole here.
+    m_paneText->setToolTip(problem);
 }
 
 // Painted at once: the thread is about to be held by the instrument.
 void CMainFrame::ShowNow(const QString& text)
 {
     m_paneText->setText(text);
+    m_paneText->setToolTip(text);
     m_paneText->repaint();
 }
 

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -142,6 +143,8 @@ TEST_F(FrameTest, PortFailureNamesTheDeviceAndTheKindInTheStatusBar)
         frame->Action(cmd::MeasurementStart)->trigger();
         EXPECT_EQ(frame->PaneText(0).toStdString(),
                   "Can't open serial port COM3 (" + ports.DeviceFor(3) + "): " + c.reason);
+        EXPECT_EQ(frame->statusBar()->findChild<QLabel*>()->toolTip(), frame->PaneText(0))
+            << "whole, however narrow the window";
     }
 }
 
