@@ -1,0 +1,11 @@
+#pragma once
+#include <string>
+
+namespace vesk {
+
+// The output file already holds data that a Start would empty: it exists
+// and is not empty. Asked before replacing it, so that no earlier run is
+// lost by accident.
+bool HoldsData(const std::string& path);
+
+} // namespace vesk
