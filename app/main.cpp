@@ -1,4 +1,5 @@
 #include "command_line.h"
+#include "run_without_window.h"
 #include "vesk_app.h"
 
 #include <QApplication>
@@ -23,6 +24,13 @@ int main(int argc, char** argv)
         return 2;
     case vesk::CommandLine::Run:
         break;
+    }
+    if (commandLine.noWindow)
+        return vesk::RunWithoutWindow(commandLine, argc, argv);
+    if (!vesk::DisplayAvailable()) {
+        std::fputs("vesk: no display to open the window on (DISPLAY is not set); "
+                   "use --no-window to run in the terminal\n", stderr);
+        return 2;
     }
 
     QApplication qapp(argc, argv);

@@ -77,6 +77,7 @@ int MeasurementRun::StartMeasurement()
     m_run.tickCount = 0;
     m_run.lastSampleFailed = 0;
     m_lastReadEnd = ReadEnd::Reply;
+    m_samplesTaken = m_samplesFailed = 0;
     m_run.startTime = ClockSeconds();
     m_run.running = 1;
 
@@ -130,6 +131,7 @@ bool MeasurementRun::LineReady()
 {
     if (!m_run.disconnected || m_link.OpenPort(m_run.portNumber))
         return true;
+    ++m_samplesFailed;
     m_with.repaint.RequestRepaint();
     return false;
 }
@@ -157,6 +159,7 @@ void MeasurementRun::TakeSample()
     m_lastReadEnd = reply.end;
     if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
         // A reply cut off by the hang-up may end in half a number.
+        ++m_samplesFailed;
         m_with.repaint.RequestRepaint();
         return;
     }
@@ -167,6 +170,7 @@ void MeasurementRun::TakeSample()
         // Nothing usable came back: no value is invented and nothing is
         // logged under a new time; the window tells the user instead.
         m_run.lastSampleFailed = 1;
+        ++m_samplesFailed;
         m_with.repaint.RequestRepaint();
         return;
     }
@@ -174,6 +178,7 @@ void MeasurementRun::TakeSample()
     m_run.lastSampleFailed = 0;
     m_run.elapsedTime = ClockSeconds() - m_run.startTime;
 
+    ++m_samplesTaken;
     // A line the disk refuses is held and follows later; the status bar says so.
     (void)m_log->AppendLogLine(m_strOutputFile, m_run.elapsedTime, m_run.reading[0]);
     AppendSample(m_run, m_history);

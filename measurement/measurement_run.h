@@ -4,6 +4,7 @@
 #include "run_collaborators.h"
 #include "run_state.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,10 @@ public:
     const SampleHistory& History() const { return m_history; }
     const InstrumentLink& Link() const { return m_link; }
     const DataLog& Log() const { return *m_log; }
+    // Samples of the current run: taken (each logged or held for the log),
+    // and due but failed (no usable reply, or the line was down).
+    std::uint64_t SamplesTaken() const { return m_samplesTaken; }
+    std::uint64_t SamplesFailed() const { return m_samplesFailed; }
     // What kept the last confirmed Start from running, in the system's
     // words with the device and reason; empty after a good Start or a cancel.
     const std::string& StartProblem() const { return m_startProblem; }
@@ -64,6 +69,8 @@ private:
     std::unique_ptr<DataLog> m_log;
     std::string m_startProblem;
     ReadEnd m_lastReadEnd = ReadEnd::Reply;
+    std::uint64_t m_samplesTaken = 0;
+    std::uint64_t m_samplesFailed = 0;
 };
 
 } // namespace vesk

@@ -38,6 +38,12 @@ private:
             Finish(CommandLine::ShowVersion, QStringLiteral("vesk 1.0"));
         else if (arg == QLatin1String("--simulate"))
             m_result.simulate = true;
+        else if (arg == QLatin1String("--no-window"))
+            m_result.noWindow = true;
+        else if (arg == QLatin1String("--force")) {
+            m_windowless << arg;
+            m_result.force = true;
+        }
         else
             TakeValued(arg);
     }
@@ -47,7 +53,10 @@ private:
     {
         const qsizetype eq = arg.indexOf(QLatin1Char('='));
         const QString name = eq < 0 ? arg : arg.left(eq);
-        if (name != QLatin1String("--port") && name != QLatin1String("--demo-run") && name != QLatin1String("--sim-fault"))
+        static const QStringList kValued = {
+            QStringLiteral("--port"),   QStringLiteral("--demo-run"), QStringLiteral("--sim-fault"),
+            QStringLiteral("--output"), QStringLiteral("--interval"), QStringLiteral("--time")};
+        if (!kValued.contains(name))
             return Fail(QStringLiteral("unknown option '%1' (try --help)").arg(arg));
         QString value;
         if (eq >= 0)
@@ -60,12 +69,34 @@ private:
             TakePort(value);
         else if (name == QLatin1String("--demo-run"))
             TakeDemoRun(value);
-        else
+        else if (name == QLatin1String("--sim-fault"))
             TakeSimFault(value);
+        else
+            TakeRunValue(name, value);
+    }
+
+    // The Setup dialog's values of a run without a window.
+    void TakeRunValue(const QString& name, const QString& value)
+    {
+        m_windowless << name;
+        if (name == QLatin1String("--output"))
+            m_result.outputFile = value;
+        else if (name == QLatin1String("--interval"))
+            m_result.interval = value;
+        else
+            m_result.measurementTime = value;
     }
 
     void TakePort(const QString& binding)
     {
+        // A bare COMn chooses the port of a run without a window.
+        for (int n = 1; n <= PortMap::kPortCount; ++n) {
+            if (binding == QString::fromStdString(PortMap::PortName(n))) {
+                m_result.portNumber = n;
+                m_bareSelection = binding;
+                return;
+            }
+        }
         std::string error;
         if (!m_result.ports.Bind(binding.toStdString(), &error))
             return Fail(QString::fromStdString(error));
@@ -73,6 +104,7 @@ private:
         if (m_boundPorts.contains(port))
             return Fail(QStringLiteral("%1 is bound twice: one --port per port name").arg(port));
         m_boundPorts.insert(port);
+        m_result.portNumber = port.mid(3).toInt();
     }
 
     void TakeDemoRun(const QString& value)
@@ -108,6 +140,22 @@ private:
             Fail(QStringLiteral("--simulate binds COM1 to the simulated instrument: bind another port with --port"));
         else if (!m_result.simulate && !m_result.simulatorArguments.isEmpty())
             Fail(QStringLiteral("--sim-fault needs --simulate"));
+        else if (m_result.noWindow)
+            CheckWindowless();
+        else if (!m_bareSelection.isEmpty())
+            Fail(QStringLiteral("bad port binding '%1': expected COMn=DEVICE").arg(m_bareSelection));
+        else if (!m_windowless.isEmpty())
+            Fail(QStringLiteral("%1 needs --no-window").arg(m_windowless.first()));
+    }
+
+    void CheckWindowless()
+    {
+        if (!m_result.outputFile || m_result.outputFile->isEmpty())
+            Fail(QStringLiteral("--no-window needs --output FILE: the log of the run"));
+        else if (m_result.demoRunSeconds)
+            Fail(QStringLiteral("--demo-run needs the window: leave out --no-window"));
+        else if (m_result.documentFile)
+            Fail(QStringLiteral("a document file needs the window: leave out --no-window"));
     }
 
     void Finish(CommandLine::Action action, const QString& message)
@@ -125,6 +173,8 @@ private:
     bool m_done = false;
     bool m_onlyFiles = false;
     QSet<QString> m_boundPorts;
+    QString m_bareSelection;   // a --port COMn without a device
+    QStringList m_windowless;  // options that only a run without a window takes
     CommandLine m_result;
 };
 
@@ -139,6 +189,7 @@ QString UsageText()
 {
     return QStringLiteral(
         "Usage: vesk [options] [file]\n"
+        "       vesk --no-window --output FILE [run options]\n"
         "A data logger for a Keithley 2400 Sourcemeter on a serial line.\n"
         "\n"
         "Options:\n"
@@ -150,7 +201,29 @@ QString UsageText()
         "  --demo-run SECONDS  start a run on COM1 at once and close the window after\n"
         "                      SECONDS (0: keep it open)\n"
         "  -h, --help          show this text\n"
-        "  -v, --version       show the version");
+        "  -v, --version       show the version\n"
+        "\n"
+        "A run without a window (over SSH, or as a service):\n"
+        "  --no-window         run in the terminal, without a display\n"
+        "  --output FILE       the data log (required)\n"
+        "  --port COMn         the instrument's port (default COM1); COMn=DEVICE also\n"
+        "                      binds it\n"
+        "  --interval SECONDS  time between samples, 1 to 1000 (default 1)\n"
+        "  --time SECONDS      measurement time, 10 to 10000000 (default 1000)\n"
+        "  --force             replace an output file that already holds data\n"
+        "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
+        "stops the run as Stop does. Exit status: 0 run completed or stopped,\n"
+        "1 Start failed (file or port), 2 bad options.");
+}
+
+bool DisplayAvailable()
+{
+#if defined(Q_OS_LINUX) || defined(Q_OS_FREEBSD)
+    return !qEnvironmentVariableIsEmpty("DISPLAY") || !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
 }
 
 } // namespace vesk

@@ -24,6 +24,15 @@ struct CommandLine {
     std::optional<QString> documentFile;
     // Start a run on COM1 at once; the window closes after this many seconds (0: stays open).
     std::optional<int> demoRunSeconds;
+
+    // A run without a window (--no-window), with the Setup dialog's values
+    // given here. The numbers are kept as typed: the dialog's own rules check them.
+    bool noWindow = false;
+    int portNumber = 1;                  // n of COMn, from the last --port
+    std::optional<QString> outputFile;   // --output
+    QString interval = QStringLiteral("1");           // --interval [s]
+    QString measurementTime = QStringLiteral("1000"); // --time [s]
+    bool force = false;                  // --force: replace a log that holds data
 };
 
 // Reads the program's arguments; args[0] is the program itself, as in
@@ -32,5 +41,10 @@ CommandLine ParseCommandLine(const QStringList& args);
 
 // The text of --help.
 QString UsageText();
+
+// Whether a window can be shown at all: on Linux a display must be named
+// (X11 or Wayland) unless another Qt platform is chosen. Without one Qt
+// would abort with its own message.
+bool DisplayAvailable();
 
 } // namespace vesk

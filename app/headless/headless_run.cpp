@@ -1,0 +1,97 @@
+#include "headless_run.h"
+
+#include "run_notices.h"
+
+namespace vesk {
+
+HeadlessRun::HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
+                         SetupSettings settings, std::FILE* out, std::FILE* err, int tickMs)
+    : m_state(run),
+      m_run(run, history, link, clock, {*this, *this, *this}),
+      m_settings(std::move(settings)),
+      m_out(out),
+      m_err(err)
+{
+    m_ticker.setTimerType(Qt::PreciseTimer);
+    m_ticker.setInterval(tickMs);
+    connect(&m_ticker, &QTimer::timeout, this, &HeadlessRun::OnTick);
+}
+
+bool HeadlessRun::Start()
+{
+    if (m_run.StartMeasurement() != 0)
+        return false;
+    m_ticker.start();
+    return true;
+}
+
+void HeadlessRun::Stop()
+{
+    m_ticker.stop();
+    if (m_state.running)
+        m_run.OnMeasurementStop();
+    Note(RunNotice(m_run)); // lines the log never took, if any
+    emit finished();
+}
+
+void HeadlessRun::OnTick()
+{
+    m_run.OnTimer(static_cast<unsigned>(m_ticker.timerId()));
+    if (!m_state.running)
+        Stop(); // the measurement time is over
+}
+
+std::string HeadlessRun::Summary() const
+{
+    return std::to_string(m_run.SamplesTaken() - m_run.Log().HeldCount() - m_run.Log().DroppedCount()) +
+           " samples written, " + std::to_string(m_run.SamplesFailed()) + " failed, " +
+           std::to_string(m_run.Log().HeldCount() + m_run.Log().DroppedCount()) + " held, log " +
+           m_run.m_strOutputFile;
+}
+
+// Asked once, at Start: the values come from the command line.
+std::optional<SetupSettings> HeadlessRun::PromptSettings(int)
+{
+    return m_settings;
+}
+
+void HeadlessRun::ShowMessage(const std::string& text)
+{
+    std::fprintf(m_err, "vesk: %s\n", text.c_str());
+    const std::string detail = m_run.StartProblem();
+    if (!detail.empty() && detail != text)
+        std::fprintf(m_err, "vesk: %s\n", detail.c_str());
+    std::fflush(m_err);
+}
+
+// Every sample ends with a repaint request: a new sample's line goes to
+// standard output, a failed sample's notice to standard error.
+void HeadlessRun::RequestRepaint()
+{
+    if (m_run.SamplesFailed() > m_failed) {
+        m_failed = m_run.SamplesFailed();
+        m_lastNote.clear(); // each failed sample is told
+    }
+    if (m_run.SamplesTaken() > m_printed) {
+        m_printed = m_run.SamplesTaken();
+        std::string line = FormatLogLine(m_state.elapsedTime, m_state.reading[0]);
+        line.replace(line.size() - 2, 2, "\n"); // the log's CR LF, as a terminal line
+        std::fputs(line.c_str(), m_out);
+        std::fflush(m_out);
+    }
+    Note(RunNotice(m_run));
+}
+
+// Other notices (log lines held) stand for many samples; each is told once.
+void HeadlessRun::Note(const std::string& text)
+{
+    if (text == m_lastNote)
+        return;
+    m_lastNote = text;
+    if (text.empty())
+        return;
+    std::fprintf(m_err, "vesk: %s\n", text.c_str());
+    std::fflush(m_err);
+}
+
+} // namespace vesk

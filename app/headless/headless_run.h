@@ -1,0 +1,57 @@
+#pragma once
+#include "measurement_run.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include <cstdio>
+#include <string>
+
+namespace vesk {
+
+// One measurement run in the terminal: the same run as in the window, with
+// the Setup dialog's values given up front, a 1000 ms tick, each sample's
+// log line on standard output and the window's notices on standard error.
+class HeadlessRun : public QObject,
+                    private ISettingsPrompt,
+                    private IMessageBox,
+                    private IRepaintRequest {
+    Q_OBJECT
+public:
+    static constexpr int kTickMs = 1000; // one tick stands for one second of the run
+
+    HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
+                SetupSettings settings, std::FILE* out = stdout, std::FILE* err = stderr,
+                int tickMs = kTickMs);
+
+    // Starts the run; false (reported already) when Start failed.
+    bool Start();
+    // Stops the run as Stop does and ends the event loop.
+    void Stop();
+    // The one-line account of the run, for standard error at the end.
+    std::string Summary() const;
+
+    const MeasurementRun& Run() const { return m_run; }
+
+signals:
+    void finished();
+
+private:
+    void OnTick();
+    std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
+    void ShowMessage(const std::string& text) override;
+    void RequestRepaint() override;
+    void Note(const std::string& text);
+
+    RunState& m_state;
+    MeasurementRun m_run;
+    SetupSettings m_settings;
+    std::FILE* m_out;
+    std::FILE* m_err;
+    QTimer m_ticker;
+    std::uint64_t m_printed = 0; // samples whose line is out
+    std::uint64_t m_failed = 0;  // failed samples told
+    std::string m_lastNote;
+};
+
+} // namespace vesk

@@ -1,0 +1,11 @@
+#pragma once
+#include "command_line.h"
+
+namespace vesk {
+
+// The program without a window: checks the run's values as the Setup dialog
+// does, runs on a QCoreApplication (no display needed) and returns the exit
+// status: 0 run completed or stopped, 1 Start failed, 2 bad values.
+int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv);
+
+} // namespace vesk

@@ -1,0 +1,59 @@
+#include "stop_signals.h"
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace vesk {
+namespace {
+
+int g_pipe[2] = {-1, -1}; // written by the handler, read by the event loop
+
+void OnSignal(int signalNumber)
+{
+    const char byte = static_cast<char>(signalNumber);
+    (void)!::write(g_pipe[1], &byte, 1); // a full pipe already holds a stop
+}
+
+} // namespace
+
+StopSignals::StopSignals(QObject* parent) : QObject(parent)
+{
+    if (::pipe(g_pipe) != 0)
+        return; // no pipe, no clean stop: the signals keep their default action
+    for (int fd : g_pipe)
+        (void)::fcntl(fd, F_SETFL, O_NONBLOCK | O_CLOEXEC);
+    m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::Drain);
+    struct sigaction action {};
+    action.sa_handler = OnSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART; // a sample's port calls go on undisturbed
+    (void)::sigaction(SIGINT, &action, nullptr);
+    (void)::sigaction(SIGTERM, &action, nullptr);
+}
+
+StopSignals::~StopSignals()
+{
+    (void)::signal(SIGINT, SIG_DFL);
+    (void)::signal(SIGTERM, SIG_DFL);
+    for (int& fd : g_pipe) {
+        if (fd >= 0)
+            (void)::close(fd);
+        fd = -1;
+    }
+}
+
+void StopSignals::Drain()
+{
+    char byte = 0;
+    int last = 0;
+    while (::read(g_pipe[0], &byte, 1) == 1)
+        last = byte;
+    if (last != 0)
+        emit stopRequested(last);
+}
+
+} // namespace vesk
