@@ -97,6 +97,8 @@ private:
                 return;
             }
         }
+        if (!binding.contains(QLatin1Char('=')) && binding.startsWith(QLatin1String("COM")))
+            return Fail(QStringLiteral("unknown port name '%1': use COM1 to COM4").arg(binding));
         std::string error;
         if (!m_result.ports.Bind(binding.toStdString(), &error))
             return Fail(QString::fromStdString(error));

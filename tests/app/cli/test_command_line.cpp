@@ -79,10 +79,43 @@ const Case kCases[] = {
     {"UnknownSimulatorFault", {"--simulate", "--sim-fault", "fire"}, A::Error, "unknown simulator fault 'fire'"},
     {"SimulatorFaultWithoutSimulate", {"--sim-fault", "slow"}, A::Error, "--sim-fault needs --simulate"},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, A::Error, "unknown option '--bogus'"},
+    {"NoWindowWithoutOutput", {"--no-window", "--time", "20"}, A::Error, "--no-window needs --output FILE"},
+    {"ForceNeedsNoWindow", {"--force"}, A::Error, "--force needs --no-window"},
+    {"IntervalNeedsNoWindow", {"--interval=5"}, A::Error, "--interval needs --no-window"},
+    {"NoWindowWithDemoRun", {"--no-window", "--output", "x", "--demo-run", "3"}, A::Error,
+     "--demo-run needs the window"},
+    {"NoWindowWithDocument", {"--no-window", "--output", "x", "run.vsk"}, A::Error,
+     "a document file needs the window"},
+    {"NoWindowBadPortName", {"--no-window", "--output", "x", "--port", "COM9"}, A::Error,
+     "unknown port name 'COM9'"},
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ParseCommandLineTest, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(NoWindowCommandLine, CarriesTheRunValuesAndThePortToUse)
+{
+    struct Row { QStringList args; int port; const char* device; };
+    const Row rows[] = {
+        {{}, 1, "/dev/ttyS0"},
+        {{"--port", "COM3"}, 3, "/dev/ttyS2"},
+        {{"--port", "COM2=/dev/ttyUSB0"}, 2, "/dev/ttyUSB0"},
+        {{"--port", "COM2=/dev/ttyUSB0", "--port", "COM4"}, 4, "/dev/ttyS3"},
+    };
+    for (const Row& row : rows) {
+        const CommandLine line = ParseCommandLine(QStringList{"vesk", "--no-window", "--output", "run.txt",
+                                                              "--interval", "3", "--time=20", "--force"} +
+                                                  row.args);
+        ASSERT_EQ(line.action, CommandLine::Run) << line.message.toStdString();
+        EXPECT_TRUE(line.noWindow);
+        EXPECT_EQ(line.outputFile, QStringLiteral("run.txt"));
+        EXPECT_EQ(line.interval, QStringLiteral("3")) << "checked later, by the dialog's rules";
+        EXPECT_EQ(line.measurementTime, QStringLiteral("20"));
+        EXPECT_TRUE(line.force);
+        EXPECT_EQ(line.portNumber, row.port);
+        EXPECT_EQ(line.ports.DeviceFor(row.port), row.device);
+    }
+}
 
 } // namespace
 } // namespace vesk
