@@ -15,9 +15,6 @@ namespace {
 // Cell heights beyond this are treated as this: no chart or view asks for
 // more, and a runaway request must not stall the font machinery.
 constexpr int kMaxCell = 2048;
-// A face forgets its shaped texts when it holds this many, so a long run
-// with ever-new labels cannot grow without bound.
-constexpr std::size_t kMaxTexts = 2048;
 
 struct FaceKey {
     int height;
@@ -102,7 +99,7 @@ const FontFace& FontFace::For(const LOGFONT& lf)
     return *it->second;
 }
 
-const ShapedText& FontFace::Shape(std::string_view text) const
+ShapedText FontFace::Shape(std::string_view text) const
 {
     std::string key(text);
     auto it = m_texts.find(key);

@@ -9,10 +9,13 @@
 #include <QGlyphRun>
 #include <QList>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 
+// A value: copies share their runs (Qt's implicit sharing), so handing one
+// out costs a reference count, not a shaping.
 struct ShapedText {
     int width = 0;           // along the baseline, pixels
     QList<QGlyphRun> runs;   // positions relative to the top-left of the Qt cell
@@ -30,7 +33,15 @@ public:
     int TopOffset() const { return m_nTopOffset; }
     int Escapement() const { return m_nEscapement; }
 
-    const ShapedText& Shape(std::string_view text) const;
+    // The text shaped in this face: shaped on first use and kept, so that a
+    // repeat is a look-up that hands out the kept runs. The result is the
+    // caller's own and stays valid whatever is shaped after it, also when the
+    // face forgets its texts to make room.
+    ShapedText Shape(std::string_view text) const;
+
+    // A face forgets its shaped texts when it holds this many, so a long run
+    // with ever-new labels cannot grow without bound.
+    static constexpr std::size_t kMaxTexts = 2048;
 
     explicit FontFace(const LOGFONT& lf);
 

@@ -106,11 +106,15 @@ public:
     // only the background could be painted.
     int Draw();
     // Lays out and draws frame, ticks, labels and titles; 0 when the data
-    // area is too small or the ranges cannot be laid out.
+    // area is too small or the ranges cannot be laid out: no ticks, or a
+    // range too narrow for its pixels (the scale would be infinite). Nothing
+    // is drawn then.
     int DrawAxes();
     // Chooses the ticks of one axis (120 'x' or 121 'y'), widens the range to
     // them and returns the room its labels need; -1 when the range admits no
-    // ticks (not finite, empty or reversed, or too narrow for its magnitude).
+    // ticks (not finite, empty or reversed, too narrow for its magnitude, or
+    // so wide that the range widened to its ticks would span more than a
+    // double holds).
     int CalcTicks(int nAxis, int nMinIntervals, double& dLower, double& dUpper, double& dFirst,
                   double& dLast, double& dStep);
     // 1 when something is to be drawn up to (m_nPixX, m_nPixY).

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -40,6 +41,21 @@ std::string Label(double t, double tol)
 {
     // A tick that sums to a residue near zero is labelled 0.
     return vesk::FormatGeneral(std::fabs(t) < tol ? 0.0 : t);
+}
+
+// Pixels per unit of an axis. A range too narrow for its pixels makes it
+// infinite (a span of denormal size, say), and neither that nor 0 maps a
+// value to a pixel.
+bool UsableScale(double scale)
+{
+    return scale > 0 && std::isfinite(scale);
+}
+
+// A label position worked out in 64 bits, held within the int range: the
+// surface's text measures may be anything.
+int Place(long long v)
+{
+    return static_cast<int>(std::clamp<long long>(v, INT32_MIN, INT32_MAX));
 }
 
 } // namespace
@@ -83,10 +99,14 @@ int CGraph::CalcTicks(int nAxis, int nMinIntervals, double& dLower, double& dUpp
         if (++guard > kMaxSteps)
             return -1;
     }
-    if (dLower > first)
-        dLower = first;
-    if (dUpper < last)
-        dUpper = last;
+    // Ends near the largest doubles can be widened to ticks whose span no
+    // double holds (-8e307 to 8e307 gets ticks at -1e308 and 1e308).
+    const double lower = std::min(dLower, first);
+    const double upper = std::max(dUpper, last);
+    if (!std::isfinite(upper - lower))
+        return -1;
+    dLower = lower;
+    dUpper = upper;
     dFirst = first;
     dLast = last;
     dStep = step;
@@ -97,7 +117,8 @@ int CGraph::CalcTicks(int nAxis, int nMinIntervals, double& dLower, double& dUpp
         const SIZE ext = m_pDC->GetTextExtent(Label(t, step / 4));
         m = std::max(m, nAxis == kAxisX ? ext.cy : ext.cx);
     }
-    return m + 6;
+    // No label is wider than a placement may be; the layout sums stay in range.
+    return std::min(m, kMaxCoord) + 6;
 }
 
 int CGraph::DrawAxes()
@@ -153,8 +174,14 @@ int CGraph::DrawAxes()
         release();
         return 0;
     }
-    m_dXScale = w / (m_dXMax - m_dXMin);
-    m_dYScale = h / (m_dYMax - m_dYMin);
+    const double xScale = w / (m_dXMax - m_dXMin);
+    const double yScale = h / (m_dYMax - m_dYMin);
+    if (!UsableScale(xScale) || !UsableScale(yScale)) {
+        release();
+        return 0;
+    }
+    m_dXScale = xScale;
+    m_dYScale = yScale;
     m_nXOrg = x0;
     m_nYOrg = y0;
 
@@ -174,7 +201,8 @@ int CGraph::DrawAxes()
         m_pDC->LineTo(px, f.bottom - k);
         const std::string label = Label(t, tol);
         const SIZE ext = m_pDC->GetTextExtent(label);
-        m_pDC->TextOut(px - ext.cx / 2, f.bottom + ext.cy / 6, label);
+        m_pDC->TextOut(Place(static_cast<long long>(px) - ext.cx / 2),
+                       Place(static_cast<long long>(f.bottom) + ext.cy / 6), label);
         t = t + xStep;
     } while (t < end && ++guard <= kMaxSteps);
 
@@ -190,7 +218,8 @@ int CGraph::DrawAxes()
         m_pDC->LineTo(f.right - k, py);
         const std::string label = Label(t, tol);
         const SIZE ext = m_pDC->GetTextExtent(label);
-        m_pDC->TextOut((f.left - ext.cx + l1) / 2, py - ext.cy / 2, label);
+        m_pDC->TextOut(Place((static_cast<long long>(f.left) - ext.cx + l1) / 2),
+                       Place(static_cast<long long>(py) - ext.cy / 2), label);
         t = t + yStep;
     } while (t < end && ++guard <= kMaxSteps);
 

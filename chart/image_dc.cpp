@@ -230,7 +230,7 @@ void CImageDC::OnTextOut(int x, int y, std::string_view text)
     if (text.empty())
         return;
     const FontFace& face = Face();
-    const ShapedText& shaped = face.Shape(text);
+    const ShapedText shaped = face.Shape(text);
     QPainter& p = Painter();
     if (!p.isActive())
         return;

@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -113,6 +116,22 @@ struct HardCase {
 
 class HardData : public ::testing::TestWithParam<HardCase> {};
 
+// The coordinates of one drawing call of the recorder's log ("MoveTo(3,-7)",
+// "TextOut(64,455,0)", "Rectangle(1,2,3,4)"); none for the other calls.
+std::vector<long long> Coordinates(const std::string& call)
+{
+    long long v[4] = {};
+    for (const char* name : {"MoveTo(", "LineTo(", "TextOut(", "SetPixel("})
+        if (call.rfind(name, 0) == 0 &&
+            std::sscanf(call.c_str() + std::strlen(name), "%lld,%lld", &v[0], &v[1]) == 2)
+            return {v[0], v[1]};
+    for (const char* name : {"Rectangle(", "Ellipse("})
+        if (call.rfind(name, 0) == 0 &&
+            std::sscanf(call.c_str() + std::strlen(name), "%lld,%lld,%lld,%lld", &v[0], &v[1], &v[2], &v[3]) == 4)
+            return {v[0], v[1], v[2], v[3]};
+    return {};
+}
+
 // Data no chart can lay out, or only in part: Draw returns promptly, draws
 // what it can, and gives every object back, on a recorder and on an image.
 TEST_P(HardData, DrawsWhatItCanAndReturns)
@@ -140,6 +159,16 @@ TEST_P(HardData, DrawsWhatItCanAndReturns)
     EXPECT_EQ(rec.GetCurrentFont(), pFont);
     EXPECT_EQ(rec.GetCurrentPen(), pPen);
     EXPECT_EQ(rec.GetCurrentBrush(), pBrush);
+    // Whatever was drawn lies within the pixel limit of value-to-pixel (plus
+    // a marker), around the placement: no coordinate ran off to the int limits.
+    for (const auto& call : rec.log) {
+        for (const long long v : Coordinates(call)) {
+            EXPECT_LE(v, CGraph::kPixelLimit + 16LL + std::max(std::llabs(c.area.right), std::llabs(c.area.bottom)))
+                << call;
+            EXPECT_GE(v, -CGraph::kPixelLimit - 16LL - std::max(std::llabs(c.area.left), std::llabs(c.area.top)))
+                << call;
+        }
+    }
 
     QImage image(640, 480, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -166,7 +195,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, HardData, ::testing::Values(
              kArea, 1},
     HardCase{"hugePlacement", {0, 1}, {0, 1}, 0, {}, RECT{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, 0},
     HardCase{"placementOffTheImage", {0, 1}, {0, 1}, 0, {}, RECT{-5000000, -5000000, 5000000, 5000000}, 1},
-    HardCase{"reversedPlacement", {0, 1}, {0, 1}, 0, {}, RECT{640, 480, 0, 65}, 0}),
+    HardCase{"reversedPlacement", {0, 1}, {0, 1}, 0, {}, RECT{640, 480, 0, 65}, 0},
+    // Ranges so narrow that the pixel scale overflows to infinity, or so wide
+    // that their ticks' span does and the scale is 0, cannot be laid out.
+    HardCase{"denormalSpanY", {0, 1}, {0, 1e-310}, 0, {}, kArea, 0},
+    HardCase{"denormalSpanX", {0, 1e-310}, {0, 1}, 0, {}, kArea, 0},
+    HardCase{"denormalSpanBoth", {0, 1e-310}, {-3e-310, 1e-310}, 0, {}, kArea, 0},
+    HardCase{"normalSpanTooNarrowForThePixels", {0, 1}, {0, 1e-306}, 0, {}, kArea, 0},
+    HardCase{"narrowSpanStillDrawn", {0, 1}, {0, 1e-300}, 0, {}, kArea, 1},
+    HardCase{"negativeDenormalSpanY", {0, 1}, {-1e-310, -2e-310}, 0, {}, kArea, 0},
+    // From fuzz_calc_ticks: ticks are found for this range, its pixels are not.
+    HardCase{"negativeZeroToDenormal", {0, 1}, {-0.0, 8.0434e-320}, 0, {}, kArea, 0},
+    HardCase{"fixedDenormalYRange", {0, 1}, {0, 1e-310}, 1, {0, 1, 0, 1e-310}, kArea, 0},
+    HardCase{"fixedDenormalXRange", {0, 1e-310}, {0, 1}, 1, {0, 1e-310, 0, 1}, kArea, 0},
+    HardCase{"hugeSpanTicksOverflow", {0, 1}, {-8e307, 8e307}, 0, {}, kArea, 0},
+    HardCase{"fixedHugeXRange", {0, 1}, {0, 1}, 1, {-8e307, 8e307, 0, 1}, kArea, 0},
+    HardCase{"fixedReversedYRange", {0, 1}, {0, 1}, 1, {0, 1, 1, 0}, kArea, 0},
+    HardCase{"fixedBothInfinite", {0, 1}, {0, 1}, 1, {-kInf, kInf, -kInf, kInf}, kArea, 0},
+    HardCase{"noFiniteValueKeepsTheStoredRanges", {kNaN, kInf}, {-kInf, kNaN}, 0, {}, kArea, 1},
+    HardCase{"fixedInfiniteDataCrossing", {5, kInf, 5, -kInf, 5}, {5, 5, kInf, kInf, -kInf}, 1, {0, 10, 0, 10},
+             kArea, 1}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(HardData, ZeroGapDivisorsMeanNoGap)

@@ -128,7 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickRefusal, ::testing::Values(
     RefusedCase{"notANumber", NAN, 1},
     RefusedCase{"spanOverflows", -1e308, 1e308},
     RefusedCase{"oneUlpApart", 2, std::nextafter(2.0, 3.0)},
-    RefusedCase{"denormalSpan", 0, 5e-324}),
+    RefusedCase{"denormalSpan", 0, 5e-324},
+    // Found by fuzz_calc_ticks: a finite span whose ticks (-1e308, 1e308) do
+    // not have one.
+    RefusedCase{"ticksSpanOverflows", -8e307, 8e307}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
