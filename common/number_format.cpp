@@ -6,7 +6,8 @@
 namespace vesk {
 namespace {
 
-// glibc writes two exponent digits ("e+06"); widen to three ("e+006").
+// std::to_chars writes as few exponent digits as the value needs, at least
+// two ("e+06"); the log's form has at least three ("e+006").
 std::string WidenExponent(std::string text)
 {
     const auto e = text.find('e');

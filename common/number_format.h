@@ -5,7 +5,8 @@ namespace vesk {
 
 // The general number form ("%g" with the given precision) with a full stop
 // as decimal point whatever the locale, and an exponent of at least three
-// digits ("2.5e+006"), the form the data log and the display have always used.
+// digits ("2.5e+006"): the data log's readers parse this form, and the
+// display and the chart labels show the same text as the log.
 std::string FormatGeneral(double value, int precision = 6);
 
 // Fixed-point with the given number of decimals ("%.2f"), locale-independent.

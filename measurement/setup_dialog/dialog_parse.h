@@ -12,10 +12,11 @@ namespace vesk {
 // rest of the text is ignored ("20 s" gives 20). No number at all gives
 // nullopt.
 
-// Only the first kMaxIntChars characters are looked at, as the edit's text
-// was always fetched into a 64-byte buffer.
+// Only the first kMaxIntChars characters are looked at: the dialog's rule
+// reads an edit through a 64-byte text buffer (63 characters and the NUL),
+// so an overlong paste reads as its start, the same on every platform.
 inline constexpr std::size_t kMaxIntChars = 63;
-// Likewise for a double, fetched into a 400-byte buffer.
+// Likewise for a double, read through a 400-byte buffer.
 inline constexpr std::size_t kMaxDoubleChars = 399;
 
 // A value beyond 64 bits saturates, so any overflow stays out of every range
