@@ -18,10 +18,11 @@
 
 namespace {
 
-const char* const kUsage =
-    "Usage: vesk-sim [options]\n"
+std::string Usage()
+{
+    return "Usage: vesk-sim [options]\n"
     "A simulated Keithley 2400 on a pseudo-terminal; prints the device path, then serves.\n"
-    "  --fault NAME        none, silent, slow, long-reply, garbage, few-fields, hang-up\n"
+    "  --fault NAME        " + vesk::sim::FaultNames() + "\n"
     "  --slow-ms N         delay of the slow fault [ms] (1500)\n"
     "  --hang-up-after N   answers before the hang-up fault drops the line (3)\n"
     "  --line-timing       pace answers like a 9600-baud line\n"
@@ -29,6 +30,7 @@ const char* const kUsage =
     "  --seed N            noise seed (1)\n"
     "  --link PATH         make PATH a symbolic link to the device while running\n"
     "  --help              show this text\n";
+}
 
 struct Args {
     vesk::sim::SimOptions options;
@@ -38,17 +40,10 @@ struct Args {
 
 bool ParseFault(const std::string& name, vesk::sim::Fault& fault)
 {
-    using vesk::sim::Fault;
-    const std::pair<const char*, Fault> names[] = {
-        {"none", Fault::None},          {"silent", Fault::Silent},         {"slow", Fault::Slow},
-        {"long-reply", Fault::LongReply}, {"garbage", Fault::Garbage},     {"few-fields", Fault::FewFields},
-        {"hang-up", Fault::HangUp}};
-    for (const auto& [text, value] : names)
-        if (name == text) {
-            fault = value;
-            return true;
-        }
-    return false;
+    const auto named = vesk::sim::FaultFromName(name);
+    if (named)
+        fault = *named;
+    return named.has_value();
 }
 
 bool ParseNumber(const char* text, long& value)
@@ -84,7 +79,7 @@ int ParseArgs(int argc, char** argv, Args& args)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
-            std::fputs(kUsage, stdout);
+            std::fputs(Usage().c_str(), stdout);
             return -1;
         }
         if (arg == "--line-timing") {
@@ -92,7 +87,7 @@ int ParseArgs(int argc, char** argv, Args& args)
         } else if (i + 1 < argc && ParseOption(arg, argv[i + 1], args)) {
             ++i;
         } else {
-            std::fprintf(stderr, "vesk-sim: bad argument '%s'\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "vesk-sim: bad argument '%s'\n%s", arg.c_str(), Usage().c_str());
             return 2;
         }
     }

@@ -9,6 +9,30 @@
 namespace vesk::sim {
 
 namespace {
+const std::pair<const char*, Fault> kFaultNames[] = {
+    {"none", Fault::None},       {"silent", Fault::Silent},         {"slow", Fault::Slow},
+    {"long-reply", Fault::LongReply}, {"garbage", Fault::Garbage}, {"few-fields", Fault::FewFields},
+    {"hang-up", Fault::HangUp}};
+} // namespace
+
+std::optional<Fault> FaultFromName(std::string_view name)
+{
+    for (const auto& [text, fault] : kFaultNames)
+        if (name == text)
+            return fault;
+    return std::nullopt;
+}
+
+std::string FaultNames()
+{
+    std::string names;
+    for (const auto& [text, fault] : kFaultNames)
+        names += (names.empty() ? "" : ", ") + std::string(text);
+    return names;
+}
+
+
+namespace {
 constexpr double kSourceCurrent = 1e-3;  // [A]
 constexpr double kNominalOhms = 1500.0;
 constexpr double kDriftOhms = 5.0;       // amplitude of the slow drift

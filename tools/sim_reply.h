@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ enum class Fault {
     FewFields,  // answers with two fields only
     HangUp      // drops the line after a number of answers
 };
+
+// The fault modes by name, as the command lines of vesk-sim and vesk take
+// them: "none", "silent", "slow", "long-reply", "garbage", "few-fields",
+// "hang-up". Empty for an unknown name.
+std::optional<Fault> FaultFromName(std::string_view name);
+// Every name, comma-separated, for usage texts.
+std::string FaultNames();
 
 // One reading as the 2400 reports it in its default format.
 struct Reading {

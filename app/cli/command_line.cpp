@@ -6,11 +6,6 @@
 namespace vesk {
 namespace {
 
-const QStringList kSimulatorFaults = {QStringLiteral("none"),       QStringLiteral("silent"),
-                                      QStringLiteral("slow"),       QStringLiteral("long-reply"),
-                                      QStringLiteral("garbage"),    QStringLiteral("few-fields"),
-                                      QStringLiteral("hang-up")};
-
 // Walks the arguments once; the first fault ends the walk.
 class Parser {
 public:
@@ -118,11 +113,10 @@ private:
         m_result.demoRunSeconds = seconds;
     }
 
+    // The simulated instrument knows its faults and refuses an unknown one
+    // when it starts.
     void TakeSimFault(const QString& value)
     {
-        if (!kSimulatorFaults.contains(value))
-            return Fail(QStringLiteral("unknown simulator fault '%1': use one of %2")
-                            .arg(value, kSimulatorFaults.join(QStringLiteral(", "))));
         m_result.simulatorArguments = {QStringLiteral("--fault"), value};
     }
 
@@ -198,8 +192,8 @@ QString UsageText()
         "  --port COMn=DEVICE  use DEVICE as port COMn (n = 1 to 4; repeatable,\n"
         "                      one binding per port; unbound COMn is /dev/ttyS<n-1>)\n"
         "  --simulate          start the simulated instrument and bind COM1 to it\n"
-        "  --sim-fault NAME    make the simulated instrument misbehave: none, silent,\n"
-        "                      slow, long-reply, garbage, few-fields, hang-up\n"
+        "  --sim-fault NAME    make the simulated instrument misbehave (the names are\n"
+        "                      in vesk-sim --help: silent, hang-up, ...)\n"
         "  --demo-run SECONDS  start a run on COM1 at once and close the window after\n"
         "                      SECONDS (0: keep it open)\n"
         "  -h, --help          show this text\n"

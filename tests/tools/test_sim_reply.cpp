@@ -63,3 +63,20 @@ TEST(ResistorModel, SeedMakesNoiseReproducible)
     EXPECT_NE(first, c.Sample(1.0).voltage);
     EXPECT_NE(first, a.Sample(1.0).voltage) << "noise must vary from sample to sample";
 }
+
+TEST(FaultNames, EveryListedNameIsKnownAndOthersAreNot)
+{
+    const std::string names = FaultNames();
+    std::size_t start = 0;
+    int count = 0;
+    while (start < names.size()) {
+        const std::size_t end = std::min(names.find(", ", start), names.size());
+        EXPECT_TRUE(FaultFromName(names.substr(start, end - start))) << names.substr(start, end - start);
+        start = end + 2;
+        ++count;
+    }
+    EXPECT_EQ(count, 7);
+    EXPECT_EQ(FaultFromName("hang-up"), Fault::HangUp);
+    EXPECT_FALSE(FaultFromName("fire"));
+    EXPECT_FALSE(FaultFromName("Silent")) << "names are exact";
+}

@@ -76,7 +76,8 @@ const Case kCases[] = {
     {"TwoFiles", {"a.vsk", "b.vsk"}, A::Error, "more than one file"},
     {"DemoRunNotANumber", {"--demo-run", "soon"}, A::Error, "bad --demo-run 'soon'"},
     {"DemoRunNegative", {"--demo-run=-3"}, A::Error, "bad --demo-run '-3'"},
-    {"UnknownSimulatorFault", {"--simulate", "--sim-fault", "fire"}, A::Error, "unknown simulator fault 'fire'"},
+    {"SimulatorFaultPassedOn", {"--simulate", "--sim-fault", "fire"}, A::Run, "", true, kDefaultDevices,
+     std::nullopt, std::nullopt, {"--fault", "fire"}}, // the simulator itself refuses it
     {"SimulatorFaultWithoutSimulate", {"--sim-fault", "slow"}, A::Error, "--sim-fault needs --simulate"},
     {"ErrorBeforeHelp", {"--bogus", "--help"}, A::Error, "unknown option '--bogus'"},
     {"NoWindowWithoutOutput", {"--no-window", "--time", "20"}, A::Error, "--no-window needs --output FILE"},
