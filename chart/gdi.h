@@ -99,7 +99,8 @@ constexpr unsigned DT_BOTTOM = 0x08;
 constexpr unsigned DT_SINGLELINE = 0x20;
 
 // A drawing object is made by its Create operation, selected into a surface,
-// used, selected out again and released with DeleteObject. Objects hold only
+// used, selected out again and released with DeleteObject (SelectedObject in
+// selected_object.h does the last three for a scope). Objects hold only
 // their description; each surface realises them in its own way.
 class CGdiObject {
 public:
@@ -113,6 +114,8 @@ protected:
 
 class CFont : public CGdiObject {
 public:
+    CFont() = default;
+    explicit CFont(const LOGFONT& lf) { CreateFontIndirect(&lf); }
     // 1 on success; fails (0) on a null record or an object already made.
     int CreateFontIndirect(const LOGFONT* plf);
     const LOGFONT& GetLogFont() const { return m_lf; }
