@@ -8,8 +8,9 @@ function(vesk_target_options target)
 endfunction()
 
 # A test executable: GoogleTest, run under the offscreen platform, one ctest entry per test case.
+# LABELS marks its cases, e.g. "slow" for those that a quick local run skips (ctest -LE slow).
 function(vesk_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   vesk_target_options(${name})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
@@ -18,6 +19,6 @@ function(vesk_add_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     NO_PRETTY_VALUES
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS "${T_LABELS}"
     TIMEOUT 120)
 endfunction()

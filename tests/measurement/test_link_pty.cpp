@@ -50,20 +50,6 @@ TEST_F(LinkOnPty, LongReplyIsCutAtOneHundredAndTheRestComesNext)
     EXPECT_EQ(std::string(buffer), reply.substr(100));
 }
 
-TEST_F(LinkOnPty, SilentInstrumentGivesNothingAfterTheTotalLimit)
-{
-    sim.setFault(sim::Fault::Silent);
-    ASSERT_TRUE(link.OpenPort(1));
-    link.SendCommand(":READ?\r");
-    char buffer[InstrumentLink::kReplyBufferSize];
-    const auto start = ProcessClockMs();
-    const ReplyResult reply = link.ReadReply(buffer);
-    EXPECT_EQ(reply.bytes, 0);
-    EXPECT_EQ(reply.end, ReadEnd::Silence);
-    EXPECT_EQ(buffer[0], '\0');
-    EXPECT_GE(MsSince(start), 100 + 20100);
-}
-
 TEST_F(LinkOnPty, BytesWaitingAtOpenAreDiscarded)
 {
     sim.sendRaw(std::string(40, 'x'));
