@@ -1,6 +1,7 @@
 #include "image_dc.h"
 
 #include "font_face.h"
+#include "line_step.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -18,12 +19,6 @@ bool IsDirectFormat(QImage::Format f)
     return f == QImage::Format_RGB32 || f == QImage::Format_ARGB32 ||
            f == QImage::Format_ARGB32_Premultiplied;
 }
-
-// Pixel i of a line of `major` steps along its longer axis lies
-// floor((2*i*minor + major) / (2*major)) steps along the shorter axis: the
-// nearest pixel, halves going away from the start. Coordinates are ints, so
-// the products need more than 64 bits.
-__extension__ typedef __int128 Wide;
 
 // A run of 32-bit pixels of one colour. Where wchar_t is 32 bits the C
 // library's wide fill does it with vector stores, several times faster than
@@ -152,13 +147,10 @@ void CImageDC::OnLineTo(POINT from, POINT to)
     }
     if (iLo > iHi)
         return;
-    long long q = 0;
-    long long r = major;
-    if (iLo > 0) {
-        const Wide num = Wide(2) * iLo * minor + major;
-        q = static_cast<long long>(num / (2 * major));
-        r = static_cast<long long>(num % (2 * major));
-    }
+    // A line that starts on the image needs no divisions: step 0 is q 0, r major.
+    const LineStep start = iLo > 0 ? LineStepAt(iLo, minor, major) : LineStep{0, major};
+    long long q = start.q;
+    long long r = start.r;
     for (long long i = iLo; i <= iHi; ++i) {
         const long long n = n0 + sn * q;
         if (n >= 0 && n < minorSize) {
