@@ -1,10 +1,18 @@
 #include "line_step.h"
 
-// Coordinates are ints, so the products need more than 64 bits.
-__extension__ typedef __int128 Wide;
+#include <cstdint>
 
 LineStep LineStepAt(long long i, long long minor, long long major)
 {
-    const Wide num = Wide(2) * i * minor + major;
-    return LineStep{static_cast<long long>(num / (2 * major)), static_cast<long long>(num % (2 * major))};
+    // i and minor are below 2^32, so i * minor is exact in 64 unsigned bits;
+    // twice it may not be. With i * minor = a * major + b, 0 <= b < major,
+    // the numerator is 2a * major + (2b + major), and 2b + major lies in
+    // [major, 3 * major): the quotient by 2 * major is a, or a + 1 once
+    // 2b >= major, and the rest is the remainder.
+    const std::uint64_t product = static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(minor);
+    const auto a = static_cast<long long>(product / static_cast<std::uint64_t>(major));
+    const auto b = static_cast<long long>(product % static_cast<std::uint64_t>(major));
+    if (2 * b >= major)
+        return LineStep{a + 1, 2 * b - major};
+    return LineStep{a, 2 * b + major};
 }
