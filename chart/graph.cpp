@@ -31,7 +31,9 @@ double GetI32(const void* pData, int index) { return ReadElement<std::int32_t>(p
 
 double GetU32(const void* pData, int index)
 {
-    // Read as signed and corrected, the way the values have always been read.
+    // The 32 bits read as an int32 are the unsigned value less 2^32 when the
+    // top bit is set; adding 2^32 (exact in a double) gives it back, so every
+    // value a GV_U32 array can hold, 0 to 4294967295, comes out exact.
     const double v = ReadElement<std::int32_t>(pData, index);
     return v < 0 ? v + 4294967296.0 : v;
 }
@@ -58,8 +60,11 @@ constexpr ValueGetter kGetters[GV_COUNT] = {
     GetIndex, // GV_INDEX_ALT
 };
 
-// i * stride as the 32-bit product it has always been: it wraps instead of
-// overflowing (the caller's arrays must hold every element read either way).
+// i * stride modulo 2^32, in two's complement: the exact product whenever it
+// fits in an int, negative strides included, and a defined value where it
+// does not, where an int multiplication would be undefined. The getters take
+// an int index, so a product beyond the int range names no element the
+// caller could have meant; the caller's arrays must hold every element read.
 int ElementIndex(int i, int stride)
 {
     return static_cast<int>(static_cast<std::uint32_t>(i) * static_cast<std::uint32_t>(stride));
