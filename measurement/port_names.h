@@ -15,6 +15,8 @@ public:
     bool Bind(const std::string& binding, std::string* error);
     void BindDevice(int portNumber, std::string device);
     std::string DeviceFor(int portNumber) const;
+    // Bound to a device rather than standing for the system's default.
+    bool IsBound(int portNumber) const { return m_bound.count(portNumber) != 0; }
     static std::string PortName(int portNumber);
     // "COM3 (/dev/ttyS2)": the port as the user chose it and the device it stands for.
     std::string Describe(int portNumber) const;

@@ -3,6 +3,8 @@
 #include "dialog_parse.h"
 #include "ui_setup_dialog.h"
 
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace {
@@ -25,6 +27,15 @@ CComPortDlg::CComPortDlg(QWidget* parent)
     connect(m_ui->okButton, &QPushButton::clicked, this, &CComPortDlg::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CComPortDlg::reject);
     m_messageSink = [this](const QString& message) { ShowWarningBox(this, message); };
+    // Start asks before a file with data in it is replaced, so the file
+    // dialog does not ask as well.
+    m_fileChooser = [this](const QString& start) {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Output file"), start,
+                                            QStringLiteral("All Files (*)"), nullptr,
+                                            QFileDialog::DontConfirmOverwrite);
+    };
+    m_deviceLister = [] { return vesk::ListSerialDevices(); };
+    ConnectRows();
 }
 
 CComPortDlg::~CComPortDlg() = default;
@@ -39,6 +50,7 @@ void CComPortDlg::setVisible(bool visible)
     // Opening loads the controls and puts the focus on OK, so that Enter takes
     // the values shown at once.
     if (visible && !isVisible()) {
+        m_devices = m_deviceLister();
         DoDataExchange(false);
         m_ui->okButton->setFocus();
     }
@@ -53,13 +65,16 @@ void CComPortDlg::accept()
 
 bool CComPortDlg::DoDataExchange(bool save)
 {
-    if (save) {
+    if (save)
         m_nPort = m_ui->portCombo->currentIndex();
-        m_strFile = m_ui->fileEdit->text();
-    } else {
+    else
         m_ui->portCombo->setCurrentIndex(m_nPort);
+    if (!ExchangeDevice(save))
+        return false;
+    if (save)
+        m_strFile = m_ui->fileEdit->text();
+    else
         m_ui->fileEdit->setText(m_strFile);
-    }
     return ExchangeInt(save, m_ui->measTimeEdit, m_nMeasTime, 10, 10000000)
         && ExchangeInt(save, m_ui->intervalEdit, m_nInterval, 1, 1000)
         && ExchangeDouble(save, m_ui->voltageEdit, m_dVoltage, -10.0, 10.0);
@@ -100,6 +115,31 @@ bool CComPortDlg::ExchangeDouble(bool save, QLineEdit* edit, double& value, doub
     return true;
 }
 
+// The chosen port's device, checked when it is bound: a device that is not
+// there now will not open at Start either. The system's default device is
+// left to the open, which says why it failed.
+bool CComPortDlg::ExchangeDevice(bool save)
+{
+    if (!save) {
+        if (!m_strDevice.isEmpty())
+            m_ui->deviceEdit->setText(m_strDevice); // as typed before, over the bound one
+        ShowDeviceInfo();
+        return true;
+    }
+    m_strDevice = m_ui->deviceEdit->text().trimmed();
+    if (m_nPort < 0 || m_nPort >= vesk::PortMap::kPortCount)
+        return true;
+    const vesk::PortChoice& choice = m_portChoices[m_nPort];
+    const bool rebound = !m_strDevice.isEmpty() && m_strDevice.toStdString() != choice.device;
+    const QString device = rebound ? m_strDevice : QString::fromStdString(choice.device);
+    if ((!rebound && !choice.bound) || QFileInfo::exists(device))
+        return true;
+    return Refuse(m_ui->deviceEdit,
+                  QStringLiteral("%1 is bound to %2, which is not present. Plug in the adapter "
+                                 "or choose another device.")
+                      .arg(m_ui->portCombo->currentText(), device));
+}
+
 bool CComPortDlg::Refuse(QLineEdit* edit, const QString& message)
 {
     m_messageSink(message);
@@ -119,7 +159,28 @@ vesk::SetupSettings CComPortDlg::Settings() const
     return settings;
 }
 
+std::optional<std::pair<int, std::string>> CComPortDlg::NewBinding() const
+{
+    if (m_nPort < 0 || m_nPort >= vesk::PortMap::kPortCount || m_strDevice.isEmpty())
+        return std::nullopt;
+    const vesk::PortChoice& choice = m_portChoices[m_nPort];
+    const std::string device = m_strDevice.toStdString();
+    if (choice.fixed || device == choice.device)
+        return std::nullopt;
+    return std::make_pair(m_nPort + 1, device);
+}
+
 void CComPortDlg::SetMessageSink(MessageSink sink)
 {
     m_messageSink = std::move(sink);
+}
+
+void CComPortDlg::SetFileChooser(FileChooser chooser)
+{
+    m_fileChooser = std::move(chooser);
+}
+
+void CComPortDlg::SetDeviceLister(DeviceLister lister)
+{
+    m_deviceLister = std::move(lister);
 }

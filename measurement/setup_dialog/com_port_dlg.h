@@ -1,10 +1,14 @@
 #pragma once
+#include "port_bindings.h"
+#include "serial_devices.h"
 #include "setup_settings.h"
 
 #include <QDialog>
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 
 class QLineEdit;
 namespace Ui { class CComPortDlg; }
@@ -23,6 +27,11 @@ public:
     // Receives the validation message of a refused OK. The default shows a
     // modal warning box captioned "Vesk"; tests put their own in.
     using MessageSink = std::function<void(const QString& message)>;
+    // Asks for the output file, starting at the given path; empty when
+    // the user cancels. The default is the platform's save-file dialog.
+    using FileChooser = std::function<QString(const QString& start)>;
+    // The serial devices present, for the device list.
+    using DeviceLister = std::function<QList<vesk::SerialDevice>()>;
 
     explicit CComPortDlg(QWidget* parent = nullptr);
     ~CComPortDlg() override;
@@ -40,7 +49,16 @@ public:
     // The members as a plain value struct, for the run to copy.
     vesk::SetupSettings Settings() const;
 
+    // The devices COM1..COM4 stand for now. The device row shows the chosen
+    // port's; OK binds the chosen port to the device shown there.
+    void SetPortChoices(const vesk::PortChoices& choices);
+    // After IDOK: the chosen port's number and its new device, when the
+    // user bound it to another one.
+    std::optional<std::pair<int, std::string>> NewBinding() const;
+
     void SetMessageSink(MessageSink sink);
+    void SetFileChooser(FileChooser chooser);
+    void SetDeviceLister(DeviceLister lister);
 
     // The run's settings; public so the caller can pre-set and read them.
     int m_nPort = 0;            // 0..3 for COM1..COM4, -1 when none is selected
@@ -48,6 +66,7 @@ public:
     int m_nMeasTime = 1000;     // s, 10..10000000
     int m_nInterval = 1;        // s between samples, 1..1000
     double m_dVoltage = 0.5;    // V, -10..10
+    QString m_strDevice;        // the chosen port's device as typed; empty: as bound
 
 public slots:
     void accept() override;
@@ -56,8 +75,22 @@ public slots:
 private:
     bool ExchangeInt(bool save, QLineEdit* edit, int& value, int min, int max);
     bool ExchangeDouble(bool save, QLineEdit* edit, double& value, double min, double max);
+    bool ExchangeDevice(bool save);
     bool Refuse(QLineEdit* edit, const QString& message);
+
+    // The device row (com_port_dlg_rows.cpp).
+    void ConnectRows();
+    void ShowPortDevice(int index);
+    void ShowDeviceInfo();
+    void FillDeviceMenu();
+    // The file row.
+    void BrowseForFile();
+    void ShowFullPath(const QString& name);
 
     std::unique_ptr<Ui::CComPortDlg> m_ui;
     MessageSink m_messageSink;
+    FileChooser m_fileChooser;
+    DeviceLister m_deviceLister;
+    vesk::PortChoices m_portChoices;
+    QList<vesk::SerialDevice> m_devices;
 };

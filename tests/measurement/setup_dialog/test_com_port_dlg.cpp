@@ -65,7 +65,8 @@ TEST_F(SetupDialogTest, FormHasTheControlsAndTexts)
     for (const QLabel* label : dlg.findChildren<QLabel*>())
         labels << label->text();
     labels.sort();
-    EXPECT_EQ(labels, (QStringList{"Measurement time", "Output file", "Output voltage",
+    // Two more are empty until there is a device or a file name to explain.
+    EXPECT_EQ(labels, (QStringList{"", "", "Device", "Measurement time", "Output file", "Output voltage",
                                    "Serial Port", "Time between samples", "V", "sec", "sec"}));
     ASSERT_NE(PortList(), nullptr);
     EXPECT_FALSE(PortList()->isEditable());
@@ -87,8 +88,8 @@ TEST_F(SetupDialogTest, TabOrderFollowsTheForm)
             order << w->objectName();
         w = w->nextInFocusChain();
     } while (w != Button("okButton"));
-    EXPECT_EQ(order, (QStringList{"okButton", "portCombo", "intervalEdit", "measTimeEdit",
-                                  "fileEdit", "cancelButton", "voltageEdit"}));
+    EXPECT_EQ(order, (QStringList{"okButton", "portCombo", "deviceEdit", "deviceButton", "intervalEdit",
+                                  "measTimeEdit", "fileEdit", "browseButton", "cancelButton", "voltageEdit"}));
 }
 
 TEST_F(SetupDialogTest, ButtonsSitTopRightBesideThePortAndInterval)
