@@ -70,6 +70,7 @@ CMainFrame::CMainFrame(CVeskDoc& doc, CVeskView* view, QWidget* parent)
     BuildAccelerators();
     BuildStatusBar();
     connect(m_view, &CVeskView::runChanged, this, &CMainFrame::ShowIdleText);
+    connect(m_view, &CVeskView::runTicked, this, &CMainFrame::ShowRunPane);
     connect(m_view, &CVeskView::waitingForInstrument, this, &CMainFrame::ShowNow);
     chooseOpenFile = [this] {
         return QFileDialog::getOpenFileName(this, QString(), QString(), QStringLiteral("All Files (*)"));
@@ -124,6 +125,7 @@ void CMainFrame::BuildStatusBar()
     // Long texts (a device path and the system's reason) must not widen the window.
     m_paneText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     statusBar()->addWidget(m_paneText, 1);
+    m_runPane = std::make_unique<RunPane>(statusBar());
     const int ids[3] = {cmd::IndicatorCaps, cmd::IndicatorNum, cmd::IndicatorScroll};
     for (int i = 0; i < 3; ++i) {
         m_keyPanes[i] = new QLabel(this);
@@ -143,6 +145,12 @@ void CMainFrame::ShowIdleText()
     m_paneText->setText(problem.isEmpty() ? LoadString(str::Ready) : problem);
     // The pane cannot widen the window; a notice cut at its edge is whole here.
     m_paneText->setToolTip(problem);
+    ShowRunPane();
+}
+
+void CMainFrame::ShowRunPane()
+{
+    m_runPane->Show(m_view->Run(), m_view->LastRunEnd(), !m_view->RunProblem().isEmpty());
 }
 
 // Painted at once: the thread is about to be held by the instrument.

@@ -1,9 +1,11 @@
 #pragma once
+#include "run_pane.h"
 #include "vesk_doc.h"
 #include "vesk_view.h"
 
 #include <QHash>
 #include <QMainWindow>
+#include <memory>
 
 class QLabel;
 class QMenu;
@@ -24,6 +26,8 @@ public:
 
     QAction* Action(int id) const { return m_actions.value(id); }
     QString PaneText(int pane) const;
+    // The run pane's whole texts, left to right; empty when it is hidden.
+    QStringList RunPaneTexts() const { return m_runPane->Texts(); }
     void UpdateTitle();
 
     std::function<QString()> chooseOpenFile;
@@ -38,6 +42,7 @@ private:
     void BuildAccelerators();
     void BuildStatusBar();
     void ShowIdleText();
+    void ShowRunPane();
     void ShowNow(const QString& text);
     void UpdateKeyPanes();
     void OnUpdateCommand(int id, QAction* action);
@@ -46,6 +51,7 @@ private:
     CVeskView* m_view;
     QHash<int, QAction*> m_actions;
     QLabel* m_paneText = nullptr;
+    std::unique_ptr<RunPane> m_runPane;
     QLabel* m_keyPanes[3] = {};
 };
 

@@ -8,10 +8,15 @@
 
 namespace vesk {
 
-CVeskApp::CVeskApp(CommandLine commandLine)
+CVeskApp::CVeskApp(CommandLine commandLine, std::unique_ptr<QSettings> settings)
     : m_commandLine(std::move(commandLine)),
-      m_link(TheRunState(), m_device, m_clock, m_commandLine.ports)
+      m_settings(settings ? std::move(settings)
+                          : std::make_unique<QSettings>(QStringLiteral("Vesk"), QStringLiteral("Vesk"))),
+      m_portBindings(m_ports, m_settings.get()),
+      m_link(TheRunState(), m_device, m_clock, m_ports)
 {
+    // After the remembered bindings, so that --port wins until exit.
+    m_portBindings.BindUntilExit(m_commandLine.ports);
 }
 
 CVeskApp::~CVeskApp() = default;
@@ -28,7 +33,7 @@ bool CVeskApp::InitInstance()
                                  QStringLiteral("The simulated instrument did not start: %1").arg(error));
             return false;
         }
-        m_commandLine.ports.BindDevice(1, device->toStdString());
+        m_portBindings.BindUntilExit(1, device->toStdString());
     }
     if (m_commandLine.documentFile && !m_doc.OnOpenDocument(*m_commandLine.documentFile)) {
         QMessageBox::warning(nullptr, QStringLiteral("Vesk"),
@@ -36,6 +41,7 @@ bool CVeskApp::InitInstance()
         return false;
     }
     m_view = new CVeskView(TheRunState(), TheSampleHistory(), m_link, m_clock);
+    m_view->SetPortBindings(&m_portBindings);
     m_frame = std::make_unique<CMainFrame>(m_doc, m_view);
     m_frame->show();
     if (m_commandLine.demoRunSeconds)

@@ -2,9 +2,11 @@
 #include "command_line.h"
 #include "instrument_link.h"
 #include "main_frame.h"
+#include "port_bindings.h"
 #include "qt_serial_device.h"
 #include "simulator_process.h"
 
+#include <QSettings>
 #include <memory>
 
 namespace vesk {
@@ -13,7 +15,9 @@ namespace vesk {
 // acts on the command line.
 class CVeskApp {
 public:
-    explicit CVeskApp(CommandLine commandLine);
+    // settings: where the Setup dialog's port bindings are remembered; by
+    // default the user's own (~/.config/Vesk/Vesk.conf on Linux).
+    explicit CVeskApp(CommandLine commandLine, std::unique_ptr<QSettings> settings = nullptr);
     ~CVeskApp();
     CVeskApp(const CVeskApp&) = delete;
     CVeskApp& operator=(const CVeskApp&) = delete;
@@ -30,6 +34,9 @@ private:
 
     CommandLine m_commandLine;
     std::unique_ptr<SimulatorProcess> m_simulator;
+    std::unique_ptr<QSettings> m_settings;
+    PortMap m_ports; // what COM1..COM4 stand for: remembered, then the command line's
+    PortBindings m_portBindings;
     SteadyClock m_clock;
     QtSerialDevice m_device;
     InstrumentLink m_link;

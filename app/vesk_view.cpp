@@ -4,7 +4,9 @@
 #include "com_port_dlg.h"
 #include "graph.h"
 #include "image_dc.h"
+#include "output_file.h"
 #include "run_notices.h"
+#include "start_failure.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -44,9 +46,19 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
       m_run(run, history, link, clock, {*this, *this, *this})
 {
     setTimer = [this] { return startTimer(kTimerPeriodMs, Qt::PreciseTimer) != 0; };
-    messageBox = [this](const QString& text, const QString& caption) {
-        QMessageBox::warning(this, caption, text, QMessageBox::Ok);
+    messageBox = [this](const QString& text, const QString& caption, const QString& details) {
+        QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, this);
+        box.setDetailedText(details);
+        box.exec();
     };
+    askReplace = [this](const QString& fullPath) {
+        QMessageBox box(QMessageBox::Question, QStringLiteral("Vesk"),
+                        QStringLiteral("%1 already holds data. Replace it?").arg(fullPath),
+                        QMessageBox::Yes | QMessageBox::No, this);
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    };
+    runSetupDialog = [](CComPortDlg& dlg) { return dlg.DoModal(); };
     yieldToUser = ProcessWaitingInput;
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the canvas
 }
@@ -63,7 +75,7 @@ void CVeskView::OnDraw(CDC* pDC)
     if (m_state.timerPending) {
         if (!setTimer())
             messageBox(QStringLiteral("Not enough timers available for this window."),
-                       QStringLiteral("Vesk Application"));
+                       QStringLiteral("Vesk Application"), QString());
         m_state.timerPending = 0; // asked once per process, armed or not
     }
 
@@ -134,17 +146,25 @@ void CVeskView::OnTimer(unsigned timerId)
 {
     const int wasRunning = m_state.running;
     m_run.OnTimer(timerId);
-    if (wasRunning && !m_state.running)
-        emit runChanged(); // the run ended by its time
+    if (!wasRunning)
+        return;
+    if (!m_state.running) {
+        m_runEnd = RunEnd::TimeUp;
+        emit runChanged();
+    }
+    emit runTicked();
 }
 
 void CVeskView::OnMeasurementStart()
 {
+    m_runEnd = RunEnd::None;
     m_run.OnMeasurementStart();
 }
 
 void CVeskView::OnMeasurementStop()
 {
+    if (m_state.running)
+        m_runEnd = RunEnd::Stopped;
     m_run.OnMeasurementStop();
 }
 
@@ -169,9 +189,12 @@ void CVeskView::OnUpdateMeasurementStop(CCmdUI* pCmdUI) const
     pCmdUI->Enable(m_state.running != 0);
 }
 
+// A Start that failed is told in full here: the file's whole path or the
+// port's device, and the reason.
 QString CVeskView::RunProblem() const
 {
-    return QString::fromStdString(RunNotice(m_run));
+    const std::string startFailure = StartFailureNotice(m_run);
+    return QString::fromStdString(startFailure.empty() ? RunNotice(m_run) : startFailure);
 }
 
 std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
@@ -182,14 +205,27 @@ std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
     }
     CComPortDlg dlg(this);
     dlg.m_nPort = presetPortIndex;
-    if (dlg.DoModal() != CComPortDlg::IDOK)
-        return std::nullopt;
+    dlg.SetPortChoices(m_portBindings ? m_portBindings->Choices()
+                                      : PortBindings::FixedChoices(m_run.Link().Ports()));
+    // Start empties the file. One with data in it is replaced only on Yes;
+    // No shows the same dialog again, with everything as just entered.
+    do {
+        if (runSetupDialog(dlg) != CComPortDlg::IDOK)
+            return std::nullopt;
+    } while (HoldsData(dlg.m_strFile.toStdString()) &&
+             !askReplace(QString::fromStdString(FullPath(dlg.m_strFile.toStdString()))));
+    if (const auto binding = dlg.NewBinding(); binding && m_portBindings)
+        m_portBindings->Bind(binding->first, binding->second);
     return dlg.Settings();
 }
 
+// The run's messages keep their short texts; the details say which file or
+// device and why, as the status bar does.
 void CVeskView::ShowMessage(const std::string& text)
 {
-    messageBox(QString::fromStdString(text), QStringLiteral("Vesk"));
+    const QString details = QString::fromStdString(StartFailureNotice(m_run));
+    messageBox(QString::fromStdString(text), QStringLiteral("Vesk"),
+               details == QString::fromStdString(text) ? QString() : details);
 }
 
 void CVeskView::RequestRepaint()

@@ -1,12 +1,15 @@
 #pragma once
 #include "cmd_ui.h"
 #include "measurement_run.h"
+#include "port_bindings.h"
+#include "run_progress.h"
 
 #include <QImage>
 #include <QWidget>
 #include <functional>
 #include <optional>
 
+class CComPortDlg;
 class CDC;
 
 namespace vesk {
@@ -34,16 +37,28 @@ public:
 
     // What the status bar should say about the run; empty when all is well.
     QString RunProblem() const;
+    // How the latest run ended; None while one runs or after another Start.
+    RunEnd LastRunEnd() const { return m_runEnd; }
     // The window is closing: a running measurement stops as Stop does, and no
     // sample follows.
     void OnClose();
 
     // Starts the next run with these settings instead of asking (demo runs).
     void PresetNextSettings(const SetupSettings& settings) { m_presetSettings = settings; }
+    // Where the Setup dialog's port bindings go; without them the dialog
+    // shows the link's ports and cannot change them.
+    void SetPortBindings(PortBindings* bindings) { m_portBindings = bindings; }
 
     // Seams for the window-system services the painting relies on.
     std::function<bool()> setTimer;
-    std::function<void(const QString& text, const QString& caption)> messageBox;
+    // A modal box with an OK button; details, when not empty, behind its
+    // "Show Details..." button: the whole reason, which the text leaves out.
+    std::function<void(const QString& text, const QString& caption, const QString& details)> messageBox;
+    // Asks whether the output file at this full path, which holds data, may
+    // be replaced; No is the default answer.
+    std::function<bool(const QString& fullPath)> askReplace;
+    // Shows the Setup dialog modally and returns its DoModal result.
+    std::function<int(CComPortDlg& dlg)> runSetupDialog;
     // Handles the input and painting that are waiting, without ticks.
     std::function<void()> yieldToUser;
 
@@ -52,6 +67,8 @@ public:
 
 signals:
     void runChanged();
+    // A tick of a run went by: the time left has changed.
+    void runTicked();
     // A sample is about to hold the window for up to 20 s; the text says so.
     void waitingForInstrument(const QString& notice);
 
@@ -70,6 +87,8 @@ private:
     MeasurementRun m_run;
     QImage m_canvas;
     std::optional<SetupSettings> m_presetSettings;
+    PortBindings* m_portBindings = nullptr;
+    RunEnd m_runEnd = RunEnd::None;
     bool m_yielding = false;
     bool m_closing = false;
 };

@@ -39,11 +39,16 @@ bool DataLog::Create(const std::string& path)
     m_reason.clear();
     m_path.clear();
     m_cut.reset();
+    m_createError.clear();
     std::string error;
-    if (!m_storage.Open(path, &error))
-        return false;
-    const bool emptied = m_storage.Truncate(0, &error);
-    return m_storage.Close(&error) && emptied;
+    if (m_storage.Open(path, &error)) {
+        const bool emptied = m_storage.Truncate(0, &error);
+        if (m_storage.Close(&error) && emptied)
+            return true;
+    }
+    // Kept for the user: never empty after a failure.
+    m_createError = error.empty() ? "the file cannot be created" : error;
+    return false;
 }
 
 bool DataLog::AppendLogLine(const std::string& path, double elapsedTime, double value)

@@ -55,6 +55,8 @@ public:
     const std::string& HeldReason() const { return m_reason; }
     // Where the held (and dropped) lines should have gone.
     const std::string& HeldPath() const { return m_path; }
+    // The system's reason the latest Create failed; empty after it succeeded.
+    const std::string& CreateError() const { return m_createError; }
 
 private:
     struct Line {
@@ -82,6 +84,7 @@ private:
     std::string m_reason;
     std::string m_path;
     std::optional<PendingCut> m_cut;
+    std::string m_createError;
 };
 
 // The status bar's note on the log while lines are held, for example

@@ -3,6 +3,7 @@
 #include "main_frame.h"
 
 #include <QApplication>
+#include <QMenu>
 
 #include "../measurement/fakes.h"
 
@@ -17,7 +18,7 @@ protected:
     void SetUp() override
     {
         view->setTimer = [] { return true; };
-        view->messageBox = [](const QString&, const QString&) {};
+        view->messageBox = [](const QString&, const QString&, const QString&) {};
         frame->show();
         QApplication::setActiveWindow(frame.get()); // accelerators need an active window
     }

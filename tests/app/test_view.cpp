@@ -39,7 +39,7 @@ protected:
     void SetUp() override
     {
         view.setTimer = [this] { ++timersArmed; return true; };
-        view.messageBox = [this](const QString& text, const QString& caption) { boxes.emplace_back(text, caption); };
+        view.messageBox = [this](const QString& text, const QString& caption, const QString&) { boxes.emplace_back(text, caption); };
         view.resize(640, 480);
     }
     std::vector<std::string> Paint()

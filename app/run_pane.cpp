@@ -1,0 +1,60 @@
+#include "run_pane.h"
+
+#include "elided_label.h"
+#include "measurement_run.h"
+
+#include <QStatusBar>
+
+namespace vesk {
+namespace {
+
+constexpr int kPathMaxWidthPx = 360; // the message pane keeps the rest
+
+QLabel* AddPart(QStatusBar* bar, QLabel* label)
+{
+    label->setFrameShape(QFrame::StyledPanel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->hide();
+    bar->addPermanentWidget(label);
+    return label;
+}
+
+} // namespace
+
+RunPane::RunPane(QStatusBar* bar)
+    : m_samples(AddPart(bar, new QLabel(bar))),
+      m_path(static_cast<ElidedLabel*>(AddPart(bar, new ElidedLabel(bar)))),
+      m_timeLeft(AddPart(bar, new QLabel(bar)))
+{
+    m_path->setMaximumWidth(kPathMaxWidthPx);
+}
+
+void RunPane::Show(const MeasurementRun& run, RunEnd end, bool noticeShown)
+{
+    const bool running = run.State().running != 0;
+    if (running) {
+        const RunProgress progress = ProgressOf(run);
+        m_samples->setText(QString::fromStdString(progress.samples));
+        m_path->SetFullText(QString::fromStdString(progress.path));
+        m_timeLeft->setText(QString::fromStdString(progress.timeLeft));
+    } else {
+        m_path->SetFullText(QString::fromStdString(RunEndNotice(run, end)));
+    }
+    m_samples->setVisible(running);
+    m_path->setVisible(running ? !noticeShown : !m_path->FullText().isEmpty());
+    m_timeLeft->setVisible(running);
+}
+
+QStringList RunPane::Texts() const
+{
+    QStringList texts;
+    if (m_samples->isVisibleTo(m_samples->parentWidget()))
+        texts << m_samples->text();
+    if (m_path->isVisibleTo(m_path->parentWidget()))
+        texts << m_path->FullText();
+    if (m_timeLeft->isVisibleTo(m_timeLeft->parentWidget()))
+        texts << m_timeLeft->text();
+    return texts;
+}
+
+} // namespace vesk

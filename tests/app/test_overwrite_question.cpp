@@ -1,0 +1,101 @@
+// Start asks before it empties a log that holds data; No goes back to the
+// Setup dialog with everything as just entered.
+#include "com_port_dlg.h"
+#include "command_ids.h"
+#include "frame_fixture.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+constexpr char kOldRun[] = "12.00\ts\t1500\tOhm\r\n";
+
+struct OverwriteCase {
+    const char* name;
+    const char* before; // the file's bytes before Start; nullptr: no such file
+    bool asked;
+    bool yes;           // the answer, when asked
+    bool runs;
+};
+
+class OverwriteQuestion : public FrameTest, public ::testing::WithParamInterface<OverwriteCase> {
+protected:
+    void SetUp() override
+    {
+        FrameTest::SetUp();
+        view->askReplace = [this](const QString& fullPath) {
+            questions << fullPath;
+            return GetParam().yes;
+        };
+        view->runSetupDialog = [this](CComPortDlg& dlg) {
+            dlg.show();
+            return ++showings == 1 ? FillIn(dlg) : NoteAndCancel(dlg);
+        };
+    }
+    QString Text(CComPortDlg& dlg, const char* edit) { return dlg.findChild<QLineEdit*>(edit)->text(); }
+    int FillIn(CComPortDlg& dlg)
+    {
+        dlg.findChild<QComboBox*>("portCombo")->setCurrentIndex(1);
+        dlg.findChild<QLineEdit*>("intervalEdit")->setText("5");
+        dlg.findChild<QLineEdit*>("measTimeEdit")->setText("60");
+        dlg.findChild<QLineEdit*>("voltageEdit")->setText("-2.5");
+        dlg.findChild<QLineEdit*>("fileEdit")->setText(path);
+        dlg.findChild<QPushButton*>("okButton")->click();
+        dlg.hide();
+        return CComPortDlg::IDOK;
+    }
+    int NoteAndCancel(CComPortDlg& dlg)
+    {
+        shownAgain = {dlg.findChild<QComboBox*>("portCombo")->currentText(), Text(dlg, "intervalEdit"),
+                      Text(dlg, "measTimeEdit"), Text(dlg, "voltageEdit"), Text(dlg, "fileEdit")};
+        dlg.hide();
+        return CComPortDlg::IDCANCEL;
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run.txt");
+    QStringList questions;
+    QStringList shownAgain;
+    int showings = 0;
+};
+
+TEST_P(OverwriteQuestion, AsksOnlyForDataAndNoKeepsFileAndValues)
+{
+    const OverwriteCase& c = GetParam();
+    if (c.before) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.before), qint64(std::strlen(c.before)));
+        file.close();
+    }
+    frame->Action(cmd::MeasurementStart)->trigger();
+
+    EXPECT_EQ(questions, c.asked ? QStringList{QFileInfo(path).absoluteFilePath()} : QStringList{});
+    EXPECT_EQ(run.running, c.runs ? 1 : 0);
+    if (c.runs) {
+        EXPECT_EQ(showings, 1);
+        EXPECT_EQ(run.portNumber, 2);
+        EXPECT_EQ(ReadWholeFile(path.toStdString()), "") << "Start empties the file";
+        return;
+    }
+    EXPECT_EQ(showings, 2);
+    EXPECT_EQ(shownAgain, (QStringList{"COM2", "5", "60", "-2.5", path}));
+    EXPECT_EQ(ReadWholeFile(path.toStdString()), kOldRun) << "the earlier run is kept";
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion, ::testing::Values(
+    OverwriteCase{"emptyFile", "", false, false, true},
+    OverwriteCase{"dataReplacedOnYes", kOldRun, true, true, true},
+    OverwriteCase{"dataKeptOnNo", kOldRun, true, false, false},
+    OverwriteCase{"missingFile", nullptr, false, false, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace

@@ -1,0 +1,147 @@
+// What the status bar says while a run goes on, when it ends and after a
+// Start that failed.
+#include "com_port_dlg.h"
+#include "command_ids.h"
+#include "frame_fixture.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+// The process's current directory, changed for one test.
+class CurrentDir {
+public:
+    explicit CurrentDir(const QString& path) : m_before(QDir::currentPath())
+    {
+        if (!QDir::setCurrent(path))
+            ADD_FAILURE() << "cannot enter " << path.toStdString();
+    }
+    ~CurrentDir() { (void)QDir::setCurrent(m_before); } // it was the current one a moment ago
+
+private:
+    QString m_before;
+};
+
+class RunStatus : public FrameTest {
+protected:
+    void Start(const std::string& file, int interval, int time)
+    {
+        view->PresetNextSettings(SetupSettings{0, interval, time, file, 0});
+        frame->Action(cmd::MeasurementStart)->trigger();
+    }
+    void Ticks(int n)
+    {
+        for (int i = 0; i < n; ++i)
+            view->OnTimer(1);
+    }
+    static int LinesIn(const QString& path)
+    {
+        return static_cast<int>(QString::fromStdString(ReadWholeFile(path.toStdString())).count("\r\n"));
+    }
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("run.txt");
+};
+
+TEST_F(RunStatus, CountsSamplesShowsTheLogAndTheTimeLeftThenHowTheRunEnded)
+{
+    // A relative name is opened in the current directory; the pane names it whole.
+    const CurrentDir inDir(dir.path());
+    Start("run.txt", 2, 6);
+    const QString full = QDir::current().absoluteFilePath("run.txt");
+    ASSERT_EQ(run.running, 1);
+    EXPECT_EQ(frame->RunPaneTexts(), (QStringList{"0 samples", full, "0:00:06 left"}));
+
+    Ticks(2);
+    EXPECT_EQ(frame->RunPaneTexts(), (QStringList{"1 sample", full, "0:00:04 left"}));
+    EXPECT_EQ(frame->PaneText(0), "Ready");
+
+    Ticks(5); // samples at 2, 4 and 6 s; the 7th tick ends the run
+    EXPECT_EQ(run.running, 0);
+    EXPECT_EQ(frame->RunPaneTexts(), QStringList{"Run finished: 3 lines in " + full});
+    EXPECT_EQ(LinesIn(full), 3);
+    EXPECT_EQ(frame->PaneText(0), "Ready");
+
+    Ticks(3);
+    EXPECT_EQ(frame->RunPaneTexts(), QStringList{"Run finished: 3 lines in " + full}) << "stays until the next Start";
+    view->runSetupDialog = [](CComPortDlg&) { return CComPortDlg::IDCANCEL; };
+    frame->Action(cmd::MeasurementStart)->trigger();
+    EXPECT_EQ(frame->RunPaneTexts(), QStringList{});
+}
+
+TEST_F(RunStatus, StopSaysTheRunWasStopped)
+{
+    Start(path.toStdString(), 1, 100);
+    Ticks(1);
+    frame->Action(cmd::MeasurementStop)->trigger();
+    EXPECT_EQ(frame->RunPaneTexts(), QStringList{"Run stopped: 1 line in " + path});
+}
+
+// Lines the disk refused are not counted as written; the notice about them
+// takes the path's room while the run goes on.
+TEST_F(RunStatus, HeldLinesAreNotCountedAsWritten)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir("day"));
+    const QString log = dir.filePath("day/run.txt");
+    Start(log.toStdString(), 1, 3);
+    Ticks(1);
+    ASSERT_TRUE(QDir(dir.filePath("day")).removeRecursively());
+    Ticks(1);
+    EXPECT_EQ(frame->RunPaneTexts(), (QStringList{"2 samples", "0:00:01 left"}));
+    EXPECT_TRUE(frame->PaneText(0).startsWith("1 log line held for " + log)) << frame->PaneText(0).toStdString();
+
+    Ticks(2);
+    EXPECT_EQ(run.running, 0);
+    EXPECT_EQ(frame->RunPaneTexts(), QStringList{"Run finished: 1 line in " + log});
+    EXPECT_TRUE(frame->PaneText(0).startsWith("2 log lines could not be written to " + log))
+        << frame->PaneText(0).toStdString();
+}
+
+// The message box keeps its short text; its details and the status bar say
+// which file or device, and why.
+struct FailureCase {
+    const char* name;
+    const char* file; // relative to the test's folder; "" for none
+    OpenOutcome open;
+    const char* box;
+    const char* status; // {dir} stands for the test's folder, {dev} for COM1's device
+};
+
+class FailedStart : public RunStatus, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(FailedStart, MessageBoxKeepsItsTextAndGetsTheDetails)
+{
+    const FailureCase& c = GetParam();
+    std::vector<QStringList> boxes;
+    view->messageBox = [&](const QString& text, const QString& caption, const QString& details) {
+        boxes.push_back({text, caption, details});
+    };
+    device.openFails = c.open;
+    const QString file = *c.file ? dir.filePath(c.file) : QString();
+    Start(file.toStdString(), 1, 10);
+    QString status = c.status;
+    status.replace("{dir}", dir.path()).replace("{dev}", QString::fromStdString(ports.DeviceFor(1)));
+    QString box = c.box;
+    box.replace("{dir}", dir.path());
+
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], (QStringList{box, "Vesk", status}));
+    EXPECT_EQ(frame->PaneText(0), status);
+    EXPECT_EQ(frame->RunPaneTexts(), QStringList{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, FailedStart, ::testing::Values(
+    FailureCase{"noFileName", "", OpenOutcome::Opened, "Can't create file : ",
+                "Can't create file : (no output file name given)"},
+    FailureCase{"folderMissing", "none/run.txt", OpenOutcome::Opened, "Can't create file : {dir}/none/run.txt",
+                "Can't create file : {dir}/none/run.txt: No such file or directory"},
+    FailureCase{"portWithoutPermission", "run.txt", OpenOutcome::NoPermission, "Can't open serial port",
+                "Can't open serial port COM1 ({dev}): no permission (join the dialout group: "
+                "sudo adduser $USER dialout, then log in again)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+} // namespace
