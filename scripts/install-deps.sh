@@ -1,16 +1,30 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Vesk needs to build, test and run, when missing.
+# Installs the Debian packages that a task of Vesk needs, when missing.
+# Usage: scripts/install-deps.sh [run|test|screenshot|fuzz]...   (default: run)
+#   run         build and run the program and the simulated instrument
+#   test        run, plus the test and benchmark libraries and the locales
+#               that the tests switch to (de_DE, fr_FR)
+#   screenshot  run, plus a virtual display and the tools that picture it
+#   fuzz        run, plus clang and its libFuzzer runtime
+# Names are real package names, so that dpkg reports them as installed and a
+# complete machine asks for nothing (no apt-get update, no password).
 set -euo pipefail
 
-packages=(
-  build-essential cmake pkg-config
-  clang libclang-rt-dev            # libFuzzer: its runtime is only recommended by clang
-  qt6-base-dev libqt6serialport6-dev qt6-serialport-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-liberation fonts-dejavu-core
-  xvfb xauth x11-apps x11-utils imagemagick
-  locales-all
-)
+run=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev fonts-liberation fonts-dejavu-core)
+test=(libgtest-dev libgmock-dev libbenchmark-dev locales-all)
+screenshot=(xvfb xauth x11-apps x11-utils xdotool imagemagick)
+fuzz=(clang libclang-rt-dev) # libFuzzer: its runtime is only recommended by clang
+
+packages=("${run[@]}")
+for task in "${@:-run}"; do
+  case $task in
+    run) ;;
+    test) packages+=("${test[@]}") ;;
+    screenshot) packages+=("${screenshot[@]}") ;;
+    fuzz) packages+=("${fuzz[@]}") ;;
+    *) echo "install-deps.sh: unknown task '$task' (run, test, screenshot or fuzz)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
