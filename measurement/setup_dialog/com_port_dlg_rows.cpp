@@ -42,7 +42,7 @@ void CComPortDlg::ShowDeviceInfo()
     QString info = device.isEmpty() ? QString() : vesk::DescribeDevice(m_devices, device);
     const int index = m_ui->portCombo->currentIndex();
     if (index >= 0 && index < vesk::PortMap::kPortCount && m_portChoices[index].fixed)
-        info += QStringLiteral(" (bound on the command line until Vesk ends)");
+        info += QStringLiteral(" (set on the command line)");
     m_ui->deviceInfoLabel->SetFullText(info);
 }
 

@@ -68,7 +68,7 @@ TEST_F(SetupRowsTest, DeviceRowFollowsThePortListAndKeepsCommandLinePortsFixed)
     EXPECT_EQ(Edit("deviceEdit")->text(), "/dev/null");
     EXPECT_FALSE(Edit("deviceEdit")->isEnabled());
     EXPECT_FALSE(dlg.findChild<QToolButton*>("deviceButton")->isEnabled());
-    EXPECT_EQ(LabelText("deviceInfoLabel"), "present (bound on the command line until Vesk ends)");
+    EXPECT_EQ(LabelText("deviceInfoLabel"), "present (set on the command line)");
 
     ClickOk();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
