@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds Vesk, runs it against the simulated instrument on a virtual display
-# and saves a picture of the window during a run as docs/screenshot.png.
+# and saves two pictures: the window during a run, with the run pane in the
+# status bar (docs/screenshot.png), and the Setup dialog with its list of
+# serial devices open (docs/setup-dialog.png).
 # Usage: scripts/screenshot.sh [build-dir]   (default build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -8,7 +10,8 @@ build=${1:-build}
 shot_after=10                   # seconds of run before the picture: about nine samples
 run_for=$((shot_after + 3))     # then the program ends the run and closes itself
 
-"$root/scripts/build.sh" "$build"
+"$root/scripts/install-deps.sh" screenshot
+"$root/scripts/build.sh" "$build" -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF --target vesk vesk-sim
 
 # The first display number with neither a lock file nor a socket.
 display=
@@ -16,7 +19,11 @@ for n in $(seq 99 199); do
   if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
 done
 [[ -n $display ]] || { echo "screenshot: no free X display" >&2; exit 1; }
+export DISPLAY=$display QT_QPA_PLATFORM=xcb
 
+# The program's settings and relative file names stay in a folder of our own.
+scratch=$(mktemp -d)
+export XDG_CONFIG_HOME=$scratch
 xvfb_pid= vesk_pid=
 cleanup() {
   set +e  # a killed child's status must not cut the clean-up short
@@ -24,46 +31,75 @@ cleanup() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
+  rm -rf "$scratch"
 }
 trap cleanup EXIT
 
 Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do
-  xdpyinfo -display "$display" >/dev/null 2>&1 && break
+  xdpyinfo >/dev/null 2>&1 && break
   kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshot: Xvfb did not start on $display" >&2; exit 1; }
   sleep 0.1
 done
 
-DISPLAY=$display QT_QPA_PLATFORM=xcb "$root/$build/vesk" --simulate --demo-run "$run_for" &
-vesk_pid=$!
-
-# The main window: the top-level window of class "vesk" "Vesk" (Qt's other
+# A top-level window of class "vesk" "Vesk" with this title (Qt's other
 # top-level windows, unmapped helpers, carry no class).
-main_window() {
-  xwininfo -display "$display" -root -children 2>/dev/null | awk '/\("vesk" "Vesk"\)/ { print $1; exit }'
+window_titled() {
+  xwininfo -root -children 2>/dev/null | awk -v t="\"$1\": (\"vesk\" \"Vesk\")" 'index($0, t) { print $1; exit }'
 }
+wait_for_window() {
+  local window=
+  for _ in $(seq 100); do
+    window=$(window_titled "$1")
+    [[ -n $window ]] && { echo "$window"; return; }
+    kill -0 "$vesk_pid" 2>/dev/null || { echo "screenshot: vesk ended before '$1' appeared" >&2; exit 1; }
+    sleep 0.1
+  done
+  echo "screenshot: no '$1' window on $display" >&2
+  exit 1
+}
+# Lets the program close on its own, so it stops the run and ends the
+# simulator; the clean-up kills it only if it hangs.
+wait_for_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$vesk_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+}
+mkdir -p "$root/docs"
 
-# Wait for the window to be mapped, then let the run take its samples.
-window=
-for _ in $(seq 100); do
-  window=$(main_window)
-  [[ -n $window ]] && break
-  kill -0 "$vesk_pid" 2>/dev/null || { echo "screenshot: vesk ended before its window appeared" >&2; exit 1; }
-  sleep 0.1
-done
-[[ -n $window ]] || { echo "screenshot: no Vesk window on $display" >&2; exit 1; }
+# 1. A run: the demo run takes its samples, then the window closes itself.
+(cd "$scratch" && exec "$root/$build/vesk" --simulate --demo-run "$run_for") &
+vesk_pid=$!
+window=$(wait_for_window "Untitled - Vesk")
 sleep "$shot_after"
 kill -0 "$vesk_pid" 2>/dev/null || { echo "screenshot: vesk ended during the run" >&2; exit 1; }
-
 # Only the window: with no window manager the rest of the screen is empty.
-mkdir -p "$root/docs"
-import -display "$display" -window "$window" "$root/docs/screenshot.png"
+import -window "$window" "$root/docs/screenshot.png"
 echo "saved docs/screenshot.png"
+wait_for_exit
 
-# Let the program close on its own, so it stops the run and ends the simulator;
-# the clean-up kills it only if it hangs.
-for _ in $(seq 100); do
-  kill -0 "$vesk_pid" 2>/dev/null || break
-  sleep 0.1
-done
+# 2. The Setup dialog, as a user fills it in: Measurement > Start (the
+# second menu of the bar, its first item), COM3 in the port list, a relative
+# file name, then the device list opened from the keyboard.
+(cd "$scratch" && exec "$root/$build/vesk" --simulate) &
+vesk_pid=$!
+window=$(wait_for_window "Untitled - Vesk")
+sleep 1
+xdotool mousemove 86 8 click 1 && sleep 0.7    # "Measurement" in the menu bar
+xdotool mousemove 70 30 click 1                # "Start"
+dialog=$(wait_for_window "Setup")
+sleep 0.5
+xdotool key Tab Down Down && sleep 0.3         # from OK to the port list: COM3
+xdotool key Tab Tab Tab Tab Tab                # to the output file
+xdotool type --delay 20 "monday-run.txt"
+xdotool key shift+Tab shift+Tab shift+Tab space && sleep 1  # "Choose"
+# The whole screen, trimmed to what is on it: the window, the dialog over it
+# and the open list.
+import -window root -trim +repage "$root/docs/setup-dialog.png"
+echo "saved docs/setup-dialog.png"
+xdotool key Escape Escape && sleep 0.5         # the list, then the dialog: Cancel
+xdotool mousemove 20 8 click 1 && sleep 0.7    # "File"
+xdotool mousemove 40 30 click 1                # "Exit": the simulator ends with the program
+wait_for_exit
