@@ -12,11 +12,14 @@ void ElidedLabel::SetFullText(const QString& text)
     Elide();
 }
 
+// The label's own hint for the text shown, with its frame and margins, made
+// as wide as the whole text needs.
 QSize ElidedLabel::sizeHint() const
 {
-    const int margins = contentsMargins().left() + contentsMargins().right();
-    const int whole = fontMetrics().horizontalAdvance(m_fullText) + margins;
-    return {std::min(whole, maximumWidth()), QLabel::sizeHint().height()};
+    const QSize shown = QLabel::sizeHint();
+    const int whole = shown.width() - fontMetrics().horizontalAdvance(text()) +
+                      fontMetrics().horizontalAdvance(m_fullText);
+    return {std::min(whole, maximumWidth()), shown.height()};
 }
 
 // Room for an ellipsis and a few characters on either side.
