@@ -1,3 +1,4 @@
+#include "app_identity.h"
 #include "command_line.h"
 #include "run_without_window.h"
 #include "vesk_app.h"
@@ -34,8 +35,8 @@ int main(int argc, char** argv)
     }
 
     QApplication qapp(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Vesk"));
-    QApplication::setApplicationVersion(QStringLiteral("1.0"));
+    QApplication::setApplicationName(QLatin1String(vesk::kAppName));
+    QApplication::setApplicationVersion(QLatin1String(vesk::kAppVersion));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/vesk-64.png"));
     icon.addFile(QStringLiteral(":/icons/vesk-128.png"));

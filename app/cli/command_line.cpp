@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "app_identity.h"
+
 #include <QSet>
 #include <string>
 
@@ -30,7 +32,7 @@ private:
         else if (arg == QLatin1String("--help") || arg == QLatin1String("-h"))
             Finish(CommandLine::ShowHelp, UsageText());
         else if (arg == QLatin1String("--version") || arg == QLatin1String("-v"))
-            Finish(CommandLine::ShowVersion, QStringLiteral("vesk 1.0"));
+            Finish(CommandLine::ShowVersion, QStringLiteral("vesk %1").arg(QLatin1String(kAppVersion)));
         else if (arg == QLatin1String("--simulate"))
             m_result.simulate = true;
         else if (arg == QLatin1String("--no-window"))

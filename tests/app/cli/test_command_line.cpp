@@ -1,3 +1,4 @@
+#include "app_identity.h"
 #include "command_line.h"
 
 #include <gtest/gtest.h>
@@ -62,8 +63,8 @@ const Case kCases[] = {
     {"Help", {"--help"}, A::ShowHelp, "Usage: vesk [options] [file]"},
     {"HelpShort", {"-h"}, A::ShowHelp, "--port COMn=DEVICE"},
     {"HelpWinsOverLaterArguments", {"--help", "a", "b"}, A::ShowHelp, "Usage:"},
-    {"Version", {"--version"}, A::ShowVersion, "vesk 1.0"},
-    {"VersionShort", {"-v"}, A::ShowVersion, "vesk 1.0"},
+    {"Version", {"--version"}, A::ShowVersion, "vesk 1."},
+    {"VersionShort", {"-v"}, A::ShowVersion, "vesk 1."},
     {"BindingWithoutEquals", {"--port", "COM3"}, A::Error, "expected COMn=DEVICE"},
     {"BindingWithoutDevice", {"--port", "COM3="}, A::Error, "no device"},
     {"UnknownPortName", {"--port", "COM5=/dev/ttyUSB0"}, A::Error, "unknown port name 'COM5'"},
@@ -93,6 +94,12 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ParseCommandLineTest, ::testing::ValuesIn(kCases),
                          [](const auto& row) { return std::string(row.param.name); });
+
+TEST(VersionText, ComesFromTheProjectVersion)
+{
+    EXPECT_STREQ(kAppVersion, VESK_PROJECT_VERSION);
+    EXPECT_EQ(ParseCommandLine({"vesk", "--version"}).message, QStringLiteral("vesk " VESK_PROJECT_VERSION));
+}
 
 TEST(NoWindowCommandLine, CarriesTheRunValuesAndThePortToUse)
 {
