@@ -4,11 +4,7 @@
 include(GNUInstallDirs)
 set(_vesk_resources ${CMAKE_CURRENT_LIST_DIR})
 
-foreach(_vesk_program vesk vesk-sim)
-  if(TARGET ${_vesk_program})
-    install(TARGETS ${_vesk_program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  endif()
-endforeach()
+install(TARGETS vesk vesk-sim RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES ${_vesk_resources}/desktop/vesk.desktop
   DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
