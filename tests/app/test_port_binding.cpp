@@ -6,6 +6,7 @@
 #include "device_path.h"
 #include "frame_fixture.h"
 #include "port_bindings.h"
+#include "remembered_ports.h"
 #include "sim_instrument.h"
 
 #include <QComboBox>
@@ -115,3 +116,21 @@ INSTANTIATE_TEST_SUITE_P(Flow, PortBindingFlow, ::testing::Values(
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
+
+TEST(RememberedPorts, AnEmptyDeviceForgetsTheBinding)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Vesk.conf");
+    {
+        QSettings settings(file, QSettings::IniFormat);
+        RememberPort(settings, 2, "/dev/ttyUSB0");
+        RememberPort(settings, 4, "/dev/ttyUSB1");
+        RememberPort(settings, 2, "");
+    }
+    QSettings later(file, QSettings::IniFormat);
+    PortMap ports;
+    LoadRememberedPorts(later, ports);
+    EXPECT_FALSE(ports.IsBound(2));
+    EXPECT_EQ(ports.DeviceFor(2), "/dev/ttyS1");
+    EXPECT_EQ(ports.DeviceFor(4), "/dev/ttyUSB1");
+}

@@ -2,9 +2,12 @@
 // Start that failed.
 #include "com_port_dlg.h"
 #include "command_ids.h"
+#include "elided_label.h"
 #include "frame_fixture.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QStatusBar>
 #include <QTemporaryDir>
 
 using namespace vesk;
@@ -79,6 +82,21 @@ TEST_F(RunStatus, StopSaysTheRunWasStopped)
     Ticks(1);
     frame->Action(cmd::MeasurementStop)->trigger();
     EXPECT_EQ(frame->RunPaneTexts(), QStringList{"Run stopped: 1 line in " + path});
+}
+
+TEST_F(RunStatus, LongPathIsShortenedInTheMiddleAndWholeInItsTooltip)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkpath("a/very/long/folder/name/for/the/logs/of/the/cryostat/run"));
+    const QString log = dir.filePath("a/very/long/folder/name/for/the/logs/of/the/cryostat/run/monday.txt");
+    Start(log.toStdString(), 1, 10);
+    frame->resize(500, frame->height());
+    QApplication::processEvents(); // the status bar lays out its panes
+    auto* path = frame->statusBar()->findChild<ElidedLabel*>();
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->toolTip(), log);
+    EXPECT_TRUE(path->text().contains(QChar(0x2026))) << path->text().toStdString();
+    EXPECT_TRUE(path->text().startsWith(log.left(4))) << path->text().toStdString();
+    EXPECT_TRUE(path->text().endsWith("monday.txt")) << path->text().toStdString();
 }
 
 // Lines the disk refused are not counted as written; the notice about them
