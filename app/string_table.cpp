@@ -1,5 +1,6 @@
 #include "string_table.h"
 
+#include "app_identity.h"
 #include "command_ids.h"
 
 #include <QHash>
@@ -10,7 +11,7 @@ QString LoadString(int id)
 {
     static const QHash<int, QString> table = {
         {str::DocTemplate, QStringLiteral("Vesk\n\nVesk\n\n\nVesk.Document\nVesk Document")},
-        {str::AppName, QStringLiteral("Vesk")},
+        {str::AppName, QLatin1String(kAppName)},
         {str::Ready, QStringLiteral("Ready")},
         {cmd::AppAbout, QStringLiteral("Display program information, version number and copyright\nAbout")},
         {cmd::AppExit, QStringLiteral("Quit the application; prompts to save documents\nExit")},

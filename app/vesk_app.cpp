@@ -1,9 +1,11 @@
 #include "vesk_app.h"
 
+#include "app_identity.h"
 #include "command_ids.h"
 
 #include <QDir>
 #include <QMessageBox>
+#include <QTemporaryFile>
 #include <QTimer>
 
 namespace vesk {
@@ -11,7 +13,7 @@ namespace vesk {
 CVeskApp::CVeskApp(CommandLine commandLine, std::unique_ptr<QSettings> settings)
     : m_commandLine(std::move(commandLine)),
       m_settings(settings ? std::move(settings)
-                          : std::make_unique<QSettings>(QStringLiteral("Vesk"), QStringLiteral("Vesk"))),
+                          : std::make_unique<QSettings>(QLatin1String(kAppName), QLatin1String(kAppName))),
       m_portBindings(m_ports, m_settings.get()),
       m_link(TheRunState(), m_device, m_clock, m_ports)
 {
@@ -29,14 +31,14 @@ bool CVeskApp::InitInstance()
         QString error;
         const auto device = m_simulator->Start(&error);
         if (!device) {
-            QMessageBox::warning(nullptr, QStringLiteral("Vesk"),
+            QMessageBox::warning(nullptr, QLatin1String(kAppName),
                                  QStringLiteral("The simulated instrument did not start: %1").arg(error));
             return false;
         }
         m_portBindings.BindUntilExit(1, device->toStdString());
     }
     if (m_commandLine.documentFile && !m_doc.OnOpenDocument(*m_commandLine.documentFile)) {
-        QMessageBox::warning(nullptr, QStringLiteral("Vesk"),
+        QMessageBox::warning(nullptr, QLatin1String(kAppName),
                              QStringLiteral("Cannot open %1.").arg(*m_commandLine.documentFile));
         return false;
     }
@@ -54,7 +56,12 @@ bool CVeskApp::InitInstance()
 void CVeskApp::StartDemoRun(int seconds)
 {
     SetupSettings settings;
-    settings.outputFile = QDir::temp().filePath(QStringLiteral("vesk-demo.txt")).toStdString();
+    // A log of its own for each demo, kept afterwards, so that two demos never
+    // share a file and no demo meets an earlier one's data.
+    QTemporaryFile log(QDir::temp().filePath(QStringLiteral("vesk-demo-XXXXXX.txt")));
+    log.setAutoRemove(false);
+    if (log.open())
+        settings.outputFile = log.fileName().toStdString();
     m_view->PresetNextSettings(settings);
     QTimer::singleShot(0, m_frame.get(), [this] { m_frame->OnCommand(cmd::MeasurementStart); });
     if (seconds > 0)

@@ -1,5 +1,8 @@
 #include "vesk_view.h"
 
+#include "app_identity.h"
+#include "selected_object.h"
+
 #include "clock_line.h"
 #include "com_port_dlg.h"
 #include "graph.h"
@@ -52,7 +55,7 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
         box.exec();
     };
     askReplace = [this](const QString& fullPath) {
-        QMessageBox box(QMessageBox::Question, QStringLiteral("Vesk"),
+        QMessageBox box(QMessageBox::Question, QLatin1String(kAppName),
                         QStringLiteral("%1 already holds data. Replace it?").arg(fullPath),
                         QMessageBox::Yes | QMessageBox::No, this);
         box.setDefaultButton(QMessageBox::No);
@@ -80,13 +83,11 @@ void CVeskView::OnDraw(CDC* pDC)
     }
 
     const std::string clock = FormatClockLine(m_state.elapsedTime, m_state.reading[0]);
-    const LOGFONT lf = ClockFont();
-    CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* pOldFont = pDC->SelectObject(&font);
-    pDC->DrawText(clock.c_str(), -1, &rc, DT_SINGLELINE);
-    pDC->SelectObject(pOldFont);
-    font.DeleteObject();
+    CFont font(ClockFont());
+    {
+        const SelectedObject selected(*pDC, font); // the old font is back before the chart draws
+        pDC->DrawText(clock.c_str(), -1, &rc, DT_SINGLELINE);
+    }
 
     if (m_state.sampleCount <= 0)
         return;
@@ -224,7 +225,7 @@ std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
 void CVeskView::ShowMessage(const std::string& text)
 {
     const QString details = QString::fromStdString(StartFailureNotice(m_run));
-    messageBox(QString::fromStdString(text), QStringLiteral("Vesk"),
+    messageBox(QString::fromStdString(text), QLatin1String(kAppName),
                details == QString::fromStdString(text) ? QString() : details);
 }
 

@@ -1,13 +1,16 @@
 #include "run_without_window.h"
 
+#include "app_identity.h"
 #include "field_rules.h"
 #include "headless_run.h"
 #include "output_file.h"
+#include "port_bindings.h"
 #include "qt_serial_device.h"
 #include "simulator_process.h"
 #include "stop_signals.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 #include <cstdio>
 
@@ -49,18 +52,24 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     if (HoldsData(settings.outputFile) && !commandLine.force)
         return Refuse(settings.outputFile + " already holds data: add --force to replace it", kStartFailed);
 
+    // The ports as the window has them: bindings made in its Setup dialog,
+    // then the command line's.
+    QSettings remembered{QLatin1String(kAppName), QLatin1String(kAppName)};
+    PortMap ports;
+    PortBindings bindings(ports, &remembered);
+    bindings.BindUntilExit(commandLine.ports);
     SimulatorProcess simulator(SimulatorProcess::DefaultProgram(), commandLine.simulatorArguments);
     if (commandLine.simulate) {
         QString error;
         const auto device = simulator.Start(&error);
         if (!device)
             return Refuse("the simulated instrument did not start: " + error.toStdString(), kStartFailed);
-        commandLine.ports.BindDevice(1, device->toStdString());
+        bindings.BindUntilExit(1, device->toStdString());
     }
 
     SteadyClock clock;
     QtSerialDevice device;
-    InstrumentLink link(TheRunState(), device, clock, commandLine.ports);
+    InstrumentLink link(TheRunState(), device, clock, ports);
     HeadlessRun run(TheRunState(), TheSampleHistory(), link, clock, settings);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::Stop);

@@ -1,6 +1,8 @@
 #include "com_port_dlg.h"
 
+#include "app_identity.h"
 #include "dialog_parse.h"
+#include "field_rules.h"
 #include "ui_setup_dialog.h"
 
 #include <QFileDialog>
@@ -9,11 +11,10 @@
 
 namespace {
 
-const char* const kAppName = "Vesk";
 
 void ShowWarningBox(QWidget* parent, const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kAppName), message,
+    QMessageBox box(QMessageBox::Warning, QString::fromLatin1(vesk::kAppName), message,
                     QMessageBox::Ok, parent);
     box.exec();
 }
@@ -75,26 +76,20 @@ bool CComPortDlg::DoDataExchange(bool save)
         m_strFile = m_ui->fileEdit->text();
     else
         m_ui->fileEdit->setText(m_strFile);
-    return ExchangeInt(save, m_ui->measTimeEdit, m_nMeasTime, 10, 10000000)
-        && ExchangeInt(save, m_ui->intervalEdit, m_nInterval, 1, 1000)
+    return ExchangeInt(save, m_ui->measTimeEdit, m_nMeasTime, vesk::kMeasurementTimeRange)
+        && ExchangeInt(save, m_ui->intervalEdit, m_nInterval, vesk::kIntervalRange)
         && ExchangeDouble(save, m_ui->voltageEdit, m_dVoltage, -10.0, 10.0);
 }
 
-bool CComPortDlg::ExchangeInt(bool save, QLineEdit* edit, int& value, int min, int max)
+bool CComPortDlg::ExchangeInt(bool save, QLineEdit* edit, int& value, vesk::IntRange range)
 {
     if (!save) {
         edit->setText(QString::number(value));
         return true;
     }
-    const auto scanned = vesk::ScanDialogInt(edit->text().toStdString());
-    if (!scanned)
-        return Refuse(edit, QStringLiteral("Please enter an integer."));
-    // A text beyond 32 bits is out of every range below: it gets the range
-    // message and leaves the member as it was.
-    if (*scanned < min || *scanned > max)
-        return Refuse(edit, QStringLiteral("Please enter an integer between %1 and %2.")
-                                .arg(min).arg(max));
-    value = static_cast<int>(*scanned);
+    // The same rule and messages as the command line of a run without a window.
+    if (const auto refused = vesk::CheckIntField(edit->text().toStdString(), range, &value))
+        return Refuse(edit, QString::fromStdString(*refused));
     return true;
 }
 

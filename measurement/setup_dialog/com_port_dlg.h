@@ -1,6 +1,7 @@
 #pragma once
 #include "port_bindings.h"
 #include "serial_devices.h"
+#include "field_rules.h"
 #include "setup_settings.h"
 
 #include <QDialog>
@@ -73,7 +74,7 @@ public slots:
     void setVisible(bool visible) override;
 
 private:
-    bool ExchangeInt(bool save, QLineEdit* edit, int& value, int min, int max);
+    bool ExchangeInt(bool save, QLineEdit* edit, int& value, vesk::IntRange range);
     bool ExchangeDouble(bool save, QLineEdit* edit, double& value, double min, double max);
     bool ExchangeDevice(bool save);
     bool Refuse(QLineEdit* edit, const QString& message);

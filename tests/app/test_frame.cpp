@@ -30,7 +30,8 @@ TEST_F(FrameTest, StartsReadyUntitledWithStartOfferedAndChannelOneChecked)
 
 TEST_F(FrameTest, RunSwapsStartAndStopAndChannelRepaints)
 {
-    view->PresetNextSettings(SetupSettings{0, 1, 10, QDir::temp().filePath("vesk-frame-test.txt").toStdString(), 0});
+    QTemporaryDir dir;
+    view->PresetNextSettings(SetupSettings{0, 1, 10, dir.filePath("log.txt").toStdString(), 0});
     frame->Action(cmd::MeasurementStart)->trigger();
     ASSERT_EQ(run.running, 1);
     EXPECT_FALSE(Updated(cmd::MeasurementStart)->isEnabled());
@@ -42,7 +43,6 @@ TEST_F(FrameTest, RunSwapsStartAndStopAndChannelRepaints)
     frame->Action(cmd::MeasurementStop)->trigger();
     EXPECT_EQ(run.running, 0);
     EXPECT_TRUE(Updated(cmd::MeasurementStart)->isEnabled());
-    QFile::remove(QDir::temp().filePath("vesk-frame-test.txt"));
 }
 
 TEST_F(FrameTest, ToolbarIsInertAndStatusBarToggles)

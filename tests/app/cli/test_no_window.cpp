@@ -1,11 +1,13 @@
 // The program without a window, run as a child process with no display,
 // against the simulated instrument on a pseudo-terminal.
+#include "remembered_ports.h"
 #include "sim_instrument.h"
 
 #include "../../measurement/fakes.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -22,6 +24,7 @@ protected:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
+        env.insert("XDG_CONFIG_HOME", config.path()); // never the user's remembered ports
         vesk.setProcessEnvironment(env);
         vesk.start(QStringLiteral(VESK_PATH), args);
         ASSERT_TRUE(vesk.waitForStarted(5000)) << vesk.errorString().toStdString();
@@ -57,6 +60,7 @@ protected:
 
     sim::SimInstrument sim;
     QTemporaryDir dir;
+    QTemporaryDir config;
     QProcess vesk;
     std::string out;
     std::string err;
@@ -141,6 +145,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, Refusal, ::testing::Values(
                 "vesk: Can't open serial port\nvesk: Can't open serial port COM2 (/dev/vesk-no-such-tty): "
                 "no such device"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(NoWindow, APortBoundInTheWindowIsUsedByName)
+{
+    {
+        QSettings remembered(config.filePath("Vesk/Vesk.conf"), QSettings::IniFormat);
+        RememberPort(remembered, 3, sim.devicePath());
+    }
+    Start({"--no-window", "--port", "COM3", "--output", LogPath(), "--interval", "1000", "--time", "10"});
+    ASSERT_EQ(Finish(30000), 0) << err;
+    const std::string wire = "*RST\r:OUTP ON\r:OUTP OFF\r";
+    (void)sim.waitForTranscript(wire.size(), 3000);
+    EXPECT_EQ(sim.transcript(), wire);
+}
 
 TEST_F(NoWindow, ForceReplacesALogThatHoldsData)
 {
