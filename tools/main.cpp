@@ -152,11 +152,11 @@ int main(int argc, char** argv)
     const int signals = ::signalfd(-1, &ending, SFD_CLOEXEC);
 
     vesk::sim::SimInstrument sim(args.options);
-    if (signals < 0 || !sim.start()) {
+    if (signals < 0 || !sim.Start()) {
         std::fprintf(stderr, "vesk-sim: cannot set up a pseudo-terminal: %s\n", std::strerror(errno));
         return 1;
     }
-    const std::string device = sim.devicePath();
+    const std::string device = sim.DevicePath();
     if (!args.link.empty()) {
         struct stat st{};
         if (::lstat(args.link.c_str(), &st) == 0 && S_ISLNK(st.st_mode))
@@ -171,7 +171,7 @@ int main(int argc, char** argv)
 
     Serve(signals);
 
-    sim.stop();
+    sim.Stop();
     if (!args.link.empty())
         ::unlink(args.link.c_str());
     if (transcript)

@@ -20,7 +20,7 @@ struct SimOptions {
 };
 
 // An instrument on the master side of a pseudo-terminal; clients open
-// devicePath() like a serial port.
+// DevicePath() like a serial port.
 class SimInstrument {
 public:
     explicit SimInstrument(SimOptions options = {});
@@ -28,25 +28,25 @@ public:
     SimInstrument(const SimInstrument&) = delete;
     SimInstrument& operator=(const SimInstrument&) = delete;
 
-    bool start();  // false when no pseudo-terminal could be set up
-    void stop();
+    bool Start();  // false when no pseudo-terminal could be set up
+    void Stop();
 
-    std::string devicePath() const;  // e.g. /dev/pts/7
-    std::string transcript() const;  // every byte received so far, in order
+    std::string DevicePath() const;  // e.g. /dev/pts/7
+    std::string Transcript() const;  // every byte received so far, in order
     // True once at least `bytes` bytes have been received, false after timeoutMs.
-    bool waitForTranscript(std::size_t bytes, int timeoutMs) const;
-    int readCount() const;           // :READ? queries seen
-    bool isHungUp() const;           // the line has been dropped
+    bool WaitForTranscript(std::size_t bytes, int timeoutMs) const;
+    int ReadCount() const;           // :READ? queries seen
+    bool IsHungUp() const;           // the line has been dropped
 
-    void setFault(Fault f);
+    void SetFault(Fault f);
     // Answer every :READ? with exactly these bytes; empty goes back to the model.
-    void setReply(std::string bytes);
+    void SetReply(std::string bytes);
     // Put bytes on the line unprompted; returns once they are in the line's
     // input queue (paced when line timing is on).
-    void sendRaw(const std::string& bytes);
+    void SendRaw(const std::string& bytes);
     // Drop the line now: the client's reads end with end-of-file or an error.
     // Bytes not yet read by the client are lost, as on a real hang-up.
-    void hangUp();
+    void HangUp();
 
 private:
     struct Impl;

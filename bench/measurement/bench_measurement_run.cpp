@@ -40,7 +40,7 @@ struct TimedWindow : FakeWindow {
 void BM_SampleOnPseudoTerminal(benchmark::State& state)
 {
     sim::SimInstrument sim;
-    if (!sim.start()) {
+    if (!sim.Start()) {
         state.SkipWithError("no pseudo-terminal");
         return;
     }
@@ -50,7 +50,7 @@ void BM_SampleOnPseudoTerminal(benchmark::State& state)
     SteadyClock clock;
     QtSerialDevice device;
     PortMap ports;
-    ports.BindDevice(1, sim.devicePath());
+    ports.BindDevice(1, sim.DevicePath());
     InstrumentLink link(run, device, clock, ports);
     TimedWindow window;
     window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};

@@ -24,8 +24,8 @@ class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.start());
-        ports.BindDevice(2, sim.devicePath());
+        ASSERT_TRUE(sim.Start());
+        ports.BindDevice(2, sim.DevicePath());
         view->setTimer = [] { return true; }; // ticks come from the test
         frame->show();
     }
@@ -84,12 +84,12 @@ TEST_F(EndToEnd, ClosingDuringARunSwitchesTheOutputOffAndFreesThePort)
     ASSERT_EQ(run.running, 1);
     view->OnTimer(1);
     const std::string off = ":OUTP OFF\r";
-    const std::size_t before = sim.transcript().size();
+    const std::size_t before = sim.Transcript().size();
     frame.reset();
-    (void)sim.waitForTranscript(before + off.size(), 3000);
-    const std::string wire = sim.transcript();
+    (void)sim.WaitForTranscript(before + off.size(), 3000);
+    const std::string wire = sim.Transcript();
     ASSERT_GE(wire.size(), off.size());
     EXPECT_EQ(wire.substr(wire.size() - off.size()), off);
     QtSerialDevice next;
-    EXPECT_TRUE(next.Open(sim.devicePath()).Ok());
+    EXPECT_TRUE(next.Open(sim.DevicePath()).Ok());
 }

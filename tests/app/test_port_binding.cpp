@@ -35,14 +35,14 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        ASSERT_TRUE(adapter.start() && other.start()) << "no pseudo-terminal";
+        ASSERT_TRUE(adapter.Start() && other.Start()) << "no pseudo-terminal";
     }
     QString PathOf(Device d) const
     {
         switch (d) {
         case Device::Default: return "/dev/ttyS2";
-        case Device::Adapter: return QString::fromStdString(adapter.devicePath());
-        case Device::Other: return QString::fromStdString(other.devicePath());
+        case Device::Adapter: return QString::fromStdString(adapter.DevicePath());
+        case Device::Other: return QString::fromStdString(other.DevicePath());
         case Device::Missing: return "/dev/vesk-missing-adapter";
         case Device::None: break;
         }

@@ -12,14 +12,14 @@ class SimLineTest : public TempDirTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(sim.start()) << "no pseudo-terminal";
-        ports.BindDevice(1, sim.devicePath());
+        ASSERT_TRUE(sim.Start()) << "no pseudo-terminal";
+        ports.BindDevice(1, sim.DevicePath());
     }
     // Waits until the instrument has received everything sent so far.
     std::string Received(const std::string& expected)
     {
-        (void)sim.waitForTranscript(expected.size(), 5000);
-        return sim.transcript();
+        (void)sim.WaitForTranscript(expected.size(), 5000);
+        return sim.Transcript();
     }
 
     sim::SimInstrument sim;

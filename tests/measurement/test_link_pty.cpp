@@ -21,7 +21,7 @@ std::int64_t MsSince(std::int64_t start) { return ProcessClockMs() - start; }
 
 TEST_F(LinkOnPty, ShortReplyEndsTwoHundredMsAfterItsLastByte)
 {
-    sim.setReply(std::string(69, '1') + "\r");
+    sim.SetReply(std::string(69, '1') + "\r");
     ASSERT_TRUE(link.OpenPort(1));
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];
@@ -39,7 +39,7 @@ TEST_F(LinkOnPty, LongReplyIsCutAtOneHundredAndTheRestComesNext)
     std::string reply;
     for (int i = 0; i < 150; ++i)
         reply += static_cast<char>('A' + i % 26);
-    sim.setReply(reply);
+    sim.SetReply(reply);
     ASSERT_TRUE(link.OpenPort(1));
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];
@@ -52,8 +52,8 @@ TEST_F(LinkOnPty, LongReplyIsCutAtOneHundredAndTheRestComesNext)
 
 TEST_F(LinkOnPty, BytesWaitingAtOpenAreDiscarded)
 {
-    sim.sendRaw(std::string(40, 'x'));
-    sim.setReply("ABC\r");
+    sim.SendRaw(std::string(40, 'x'));
+    sim.SetReply("ABC\r");
     ASSERT_TRUE(link.OpenPort(1));
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];
@@ -68,15 +68,15 @@ TEST_F(LinkOnPty, CommandsArriveByteForByteAndThePortIsExclusive)
     EXPECT_EQ(Received(":SENS:FUNC \"RES\"\r"), ":SENS:FUNC \"RES\"\r");
 
     QtSerialDevice intruder;
-    EXPECT_EQ(intruder.Open(sim.devicePath()).outcome, OpenOutcome::Busy);
+    EXPECT_EQ(intruder.Open(sim.DevicePath()).outcome, OpenOutcome::Busy);
     link.ClosePort();
-    EXPECT_TRUE(intruder.Open(sim.devicePath()).Ok());
+    EXPECT_TRUE(intruder.Open(sim.DevicePath()).Ok());
 }
 
 TEST_F(LinkOnPty, HangUpEndsTheReadAtOnce)
 {
     ASSERT_TRUE(link.OpenPort(1));
-    sim.hangUp();
+    sim.HangUp();
     char buffer[InstrumentLink::kReplyBufferSize];
     const auto start = ProcessClockMs();
     EXPECT_EQ(link.ReadReply(buffer).end, ReadEnd::HangUp);
@@ -135,21 +135,21 @@ TEST_F(LinkOnPty, OpenOutcomesAreTyped)
     EXPECT_FALSE(link.LastOpen().systemText.empty());
 
     // Held by another process.
-    const int busy = InChild([&] { return OpenAndHold(sim.devicePath()); },
+    const int busy = InChild([&] { return OpenAndHold(sim.DevicePath()); },
                              [&] { EXPECT_FALSE(link.OpenPort(1)); });
     EXPECT_EQ(busy, static_cast<int>(OpenOutcome::Opened));
     EXPECT_EQ(link.LastOpen().outcome, OpenOutcome::Busy);
 
     // The same device under a second name is the same device.
     const QString alias = QString::fromStdString(PathOf("by-id-alias"));
-    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), alias));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.DevicePath()), alias));
     ports.BindDevice(3, alias.toStdString());
     ASSERT_TRUE(link.OpenPort(3));
-    EXPECT_EQ(link.LastDevice(), sim.devicePath());
+    EXPECT_EQ(link.LastDevice(), sim.DevicePath());
     QtSerialDevice second;
-    EXPECT_EQ(second.Open(sim.devicePath()).outcome, OpenOutcome::Busy);
+    EXPECT_EQ(second.Open(sim.DevicePath()).outcome, OpenOutcome::Busy);
     link.ClosePort();
-    const int byTarget = InChild([&] { return OpenAndHold(sim.devicePath()); },
+    const int byTarget = InChild([&] { return OpenAndHold(sim.DevicePath()); },
                                  [&] { EXPECT_FALSE(link.OpenPort(3)); });
     EXPECT_EQ(byTarget, static_cast<int>(OpenOutcome::Opened));
     EXPECT_EQ(link.LastOpen().outcome, OpenOutcome::Busy) << "the alias names a busy device";
@@ -159,7 +159,7 @@ TEST_F(LinkOnPty, UnprivilegedUserIsToldOfPermission)
 {
     if (::geteuid() != 0)
         GTEST_SKIP() << "needs root to act as an unprivileged user";
-    const std::string tty = sim.devicePath();
+    const std::string tty = sim.DevicePath();
     ASSERT_EQ(::chmod(tty.c_str(), 0600), 0);
     const int outcome = InChild([&] {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) // nobody

@@ -14,7 +14,7 @@ std::int64_t MsSince(std::int64_t start) { return ProcessClockMs() - start; }
 
 TEST_F(LinkOnPty, SilentInstrumentGivesNothingAfterTheTotalLimit)
 {
-    sim.setFault(sim::Fault::Silent);
+    sim.SetFault(sim::Fault::Silent);
     ASSERT_TRUE(link.OpenPort(1));
     link.SendCommand(":READ?\r");
     char buffer[InstrumentLink::kReplyBufferSize];

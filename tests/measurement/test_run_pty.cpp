@@ -65,7 +65,7 @@ TEST_F(RunOnPty, MissingOrHeldPortIsReportedAndLeavesAnEmptyLog)
 {
     ports.BindDevice(2, PathOf("no-such-tty"));
     QtSerialDevice holder;
-    ASSERT_TRUE(holder.Open(sim.devicePath()).Ok());
+    ASSERT_TRUE(holder.Open(sim.DevicePath()).Ok());
 
     for (const int portIndex : {1, 0}) {
         StartRun(1, 10, portIndex);
@@ -97,9 +97,9 @@ std::int64_t ProcessCpuMs()
 TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
 {
     const QString byId = QString::fromStdString(PathOf("usb-Keithley-if00"));
-    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), byId));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.DevicePath()), byId));
     ports.BindDevice(1, byId.toStdString());
-    sim.setFault(sim::Fault::HangUp);
+    sim.SetFault(sim::Fault::HangUp);
     StartRun(1, 100);
     Tick(4);
     ASSERT_EQ(run.sampleCount, 3);
@@ -118,11 +118,11 @@ TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
     EXPECT_LT(ProcessCpuMs() - cpuBefore, 300) << "the line is down: the process should idle";
     EXPECT_EQ(run.sampleCount, 3);
 
-    sim.stop();
-    sim.setFault(sim::Fault::None);
-    ASSERT_TRUE(sim.start());
+    sim.Stop();
+    sim.SetFault(sim::Fault::None);
+    ASSERT_TRUE(sim.Start());
     ASSERT_TRUE(QFile::remove(byId));
-    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.devicePath()), byId));
+    ASSERT_TRUE(QFile::link(QString::fromStdString(sim.DevicePath()), byId));
     Tick(3);
     EXPECT_EQ(run.disconnected, 0);
     ASSERT_EQ(run.sampleCount, 6);
@@ -143,11 +143,11 @@ TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
 // over 100 bytes, and a reply that comes after its read ended, are dropped.
 TEST_F(RunOnPty, OverLongAndLateRepliesAnswerNoLaterQuery)
 {
-    sim.setReply("+1.5E+00," + std::string(91, ' ') + "+7.0E+00,+7.0E+00\r");
+    sim.SetReply("+1.5E+00," + std::string(91, ' ') + "+7.0E+00,+7.0E+00\r");
     StartRun(1, 10);
     Tick(2);
-    sim.setReply("+1.6E+00\r");
-    sim.sendRaw("+9.0E+00\r"); // late or unasked
+    sim.SetReply("+1.6E+00\r");
+    sim.SendRaw("+9.0E+00\r"); // late or unasked
     Tick(1);
     ASSERT_EQ(run.sampleCount, 3);
     EXPECT_EQ(ReadWholeFile(logPath), FormatLogLine(history->time[0], 1500) +

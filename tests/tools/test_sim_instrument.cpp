@@ -33,12 +33,12 @@ protected:
     void Start(SimOptions options = {})
     {
         sim = std::make_unique<SimInstrument>(options);
-        ASSERT_TRUE(sim->start());
-        ASSERT_EQ(sim->devicePath().rfind("/dev/", 0), 0u) << sim->devicePath();
+        ASSERT_TRUE(sim->Start());
+        ASSERT_EQ(sim->DevicePath().rfind("/dev/", 0), 0u) << sim->DevicePath();
     }
     std::unique_ptr<PtyClient> Connect()
     {
-        auto client = std::make_unique<PtyClient>(sim->devicePath());
+        auto client = std::make_unique<PtyClient>(sim->DevicePath());
         EXPECT_TRUE(client->isOpen());
         return client;
     }
@@ -64,10 +64,10 @@ TEST_F(SimLine, AnswersARunAndRecordsEveryByte)
     }
     ASSERT_TRUE(client->send(kStop));
     sent += kStop;
-    EXPECT_TRUE(sim->waitForTranscript(sent.size(), kWaitMs));
-    EXPECT_EQ(sim->transcript(), sent);
-    EXPECT_FALSE(sim->waitForTranscript(sent.size() + 1, 20));
-    EXPECT_EQ(sim->readCount(), 2);
+    EXPECT_TRUE(sim->WaitForTranscript(sent.size(), kWaitMs));
+    EXPECT_EQ(sim->Transcript(), sent);
+    EXPECT_FALSE(sim->WaitForTranscript(sent.size() + 1, 20));
+    EXPECT_EQ(sim->ReadCount(), 2);
 }
 
 struct FaultCase {
@@ -96,7 +96,7 @@ TEST_P(FaultMode, AnswersOneQueryAsConfigured)
     const std::string reply = client->read(c.answers ? kWaitMs : 300);
     const auto elapsed = std::chrono::steady_clock::now() - sent;
 
-    EXPECT_EQ(sim->readCount(), 1);
+    EXPECT_EQ(sim->ReadCount(), 1);
     if (!c.answers) {
         EXPECT_EQ(reply, "");
         return;
@@ -130,25 +130,25 @@ TEST_F(SimLine, FollowsChangesAtRunTime)
     Start();
     auto client = Connect();
     auto query = [&](int timeoutMs) { return client->send(":READ?\r") ? client->read(timeoutMs) : "send failed"; };
-    sim->setReply("+1,+2\r");
+    sim->SetReply("+1,+2\r");
     EXPECT_EQ(query(kWaitMs), "+1,+2\r");
-    sim->setReply("");
+    sim->SetReply("");
     EXPECT_EQ(FieldCount(query(kWaitMs)), 5);
-    sim->setFault(Fault::FewFields);
+    sim->SetFault(Fault::FewFields);
     EXPECT_EQ(FieldCount(query(kWaitMs)), 2);
-    sim->setFault(Fault::Silent);
+    sim->SetFault(Fault::Silent);
     EXPECT_EQ(query(200), "");
-    EXPECT_EQ(sim->readCount(), 4);
+    EXPECT_EQ(sim->ReadCount(), 4);
 }
 
 TEST_F(SimLine, BytesSentBeforeAClientOpensWaitForIt)
 {
     Start();
     const std::string pending(40, '#');
-    sim->sendRaw(pending);
+    sim->SendRaw(pending);
     auto client = Connect();
     EXPECT_EQ(client->read(kWaitMs, pending.size()), pending);
-    EXPECT_EQ(sim->transcript(), "") << "sent bytes are not received bytes";
+    EXPECT_EQ(sim->Transcript(), "") << "sent bytes are not received bytes";
 }
 
 TEST_F(SimLine, HangUpFaultDropsTheLineAfterItsAnswers)
@@ -164,17 +164,17 @@ TEST_F(SimLine, HangUpFaultDropsTheLineAfterItsAnswers)
     }
     EXPECT_EQ(client->read(kWaitMs), "");
     EXPECT_TRUE(client->hungUp);
-    EXPECT_TRUE(sim->isHungUp());
+    EXPECT_TRUE(sim->IsHungUp());
 }
 
 TEST_F(SimLine, HangUpOnRequestEndsTheClientsRead)
 {
     Start();
     auto client = Connect();
-    sim->hangUp();
-    EXPECT_TRUE(sim->isHungUp());
+    sim->HangUp();
+    EXPECT_TRUE(sim->IsHungUp());
     EXPECT_EQ(client->read(kWaitMs), "");
     EXPECT_TRUE(client->hungUp);
     EXPECT_FALSE(client->send("x")) << "writes fail on a dropped line";
-    sim->sendRaw("late");  // must return, not wait for a line that is gone
+    sim->SendRaw("late");  // must return, not wait for a line that is gone
 }

@@ -17,7 +17,7 @@ namespace {
 // The program as a user over SSH starts it: no display of any kind.
 class NoWindow : public ::testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(sim.start()) << "no pseudo-terminal"; }
+    void SetUp() override { ASSERT_TRUE(sim.Start()) << "no pseudo-terminal"; }
 
     void Start(const QStringList& args)
     {
@@ -40,7 +40,7 @@ protected:
     }
     QStringList RunArgs(const QString& interval, const QString& time) const
     {
-        return {"--no-window", "--port", "COM2=" + QString::fromStdString(sim.devicePath()),
+        return {"--no-window", "--port", "COM2=" + QString::fromStdString(sim.DevicePath()),
                 "--output",    LogPath(), "--interval", interval, "--time", time};
     }
     QString LogPath() const { return dir.filePath("run.txt"); }
@@ -72,8 +72,8 @@ TEST_F(NoWindow, TenSecondsEveryThirdLogsAndPrintsThreeSamples)
     ASSERT_EQ(Finish(30000), 0) << err;
     const std::string wire = "*RST\r:OUTP ON\r" + test::kSampleCommands + test::kSampleCommands +
                              test::kSampleCommands + ":OUTP OFF\r";
-    (void)sim.waitForTranscript(wire.size(), 3000);
-    EXPECT_EQ(sim.transcript(), wire) << "the same bytes as the window's run";
+    (void)sim.WaitForTranscript(wire.size(), 3000);
+    EXPECT_EQ(sim.Transcript(), wire) << "the same bytes as the window's run";
     EXPECT_EQ(LogLines(), 3);
     EXPECT_EQ(out, LogAsPrinted());
     EXPECT_NE(err.find("3 samples written, 0 failed, 0 held, log " + LogPath().toStdString()), std::string::npos)
@@ -87,7 +87,7 @@ TEST_F(NoWindow, SigtermStopsTheRunAsStopDoes)
         out += vesk.readAllStandardOutput().toStdString();
     vesk.terminate(); // SIGTERM
     ASSERT_EQ(Finish(10000), 0) << err;
-    const std::string wire = sim.transcript();
+    const std::string wire = sim.Transcript();
     const std::string off = ":OUTP OFF\r";
     ASSERT_GE(wire.size(), off.size());
     EXPECT_EQ(wire.substr(wire.size() - off.size()), off);
@@ -116,11 +116,11 @@ TEST_P(Refusal, SaysWhyAndEndsWithItsStatus)
     }
     QStringList args = c.args;
     args.replaceInStrings("LOG", LogPath());
-    args.replaceInStrings("TTY", QString::fromStdString(sim.devicePath()));
+    args.replaceInStrings("TTY", QString::fromStdString(sim.DevicePath()));
     Start(args);
     EXPECT_EQ(Finish(10000), c.status) << err;
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
-    EXPECT_EQ(sim.transcript(), "") << "nothing reaches the instrument";
+    EXPECT_EQ(sim.Transcript(), "") << "nothing reaches the instrument";
     if (c.oldLog) {
         EXPECT_EQ(Log(), "1.00\ts\t1500\tOhm\r\n") << "an earlier run is kept";
     }
@@ -150,13 +150,13 @@ TEST_F(NoWindow, APortBoundInTheWindowIsUsedByName)
 {
     {
         QSettings remembered(config.filePath("Vesk/Vesk.conf"), QSettings::IniFormat);
-        RememberPort(remembered, 3, sim.devicePath());
+        RememberPort(remembered, 3, sim.DevicePath());
     }
     Start({"--no-window", "--port", "COM3", "--output", LogPath(), "--interval", "1000", "--time", "10"});
     ASSERT_EQ(Finish(30000), 0) << err;
     const std::string wire = "*RST\r:OUTP ON\r:OUTP OFF\r";
-    (void)sim.waitForTranscript(wire.size(), 3000);
-    EXPECT_EQ(sim.transcript(), wire);
+    (void)sim.WaitForTranscript(wire.size(), 3000);
+    EXPECT_EQ(sim.Transcript(), wire);
 }
 
 TEST_F(NoWindow, ForceReplacesALogThatHoldsData)

@@ -133,8 +133,8 @@ TEST_F(SetupRowsTest, RememberedDeviceThatIsGoneIsRefusedButTheDefaultIsLeftToTh
 TEST(SerialDeviceList, TakesStableNamesOfPresentDevicesOnly)
 {
     vesk::sim::SimInstrument sim;
-    ASSERT_TRUE(sim.start()) << "no pseudo-terminal";
-    const QString pty = QString::fromStdString(sim.devicePath());
+    ASSERT_TRUE(sim.Start()) << "no pseudo-terminal";
+    const QString pty = QString::fromStdString(sim.DevicePath());
     QTemporaryDir byId;
     ASSERT_TRUE(QFile::link(pty, byId.filePath("usb-Vesk_Test_Adapter_0001-if00-port0")));
     ASSERT_TRUE(QFile::link(byId.filePath("gone"), byId.filePath("usb-Unplugged_Adapter-if00-port0")));
