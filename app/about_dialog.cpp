@@ -1,6 +1,6 @@
-#include "about_dialog.h"
+#include "app/about_dialog.h"
 
-#include "app_identity.h"
+#include "common/app_identity.h"
 #include "ui_about_dialog.h"
 
 namespace vesk {

@@ -1,6 +1,6 @@
-#include "clock_line.h"
+#include "app/clock_line.h"
 
-#include "number_format.h"
+#include "common/number_format.h"
 
 #include <cmath>
 #include <cstdio>

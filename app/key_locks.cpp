@@ -1,4 +1,4 @@
-#include "key_locks.h"
+#include "app/key_locks.h"
 
 #ifdef _WIN32
 #include <windows.h>

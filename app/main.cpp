@@ -1,7 +1,7 @@
-#include "app_identity.h"
-#include "command_line.h"
-#include "run_without_window.h"
-#include "vesk_app.h"
+#include "common/app_identity.h"
+#include "app/cli/command_line.h"
+#include "app/headless/run_without_window.h"
+#include "app/vesk_app.h"
 
 #include <QApplication>
 #include <QIcon>

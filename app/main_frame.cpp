@@ -1,9 +1,9 @@
-#include "main_frame.h"
+#include "app/main_frame.h"
 
-#include "about_dialog.h"
-#include "command_ids.h"
-#include "key_locks.h"
-#include "string_table.h"
+#include "app/about_dialog.h"
+#include "app/command_ids.h"
+#include "app/key_locks.h"
+#include "app/string_table.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #pragma once
-#include "run_pane.h"
-#include "vesk_doc.h"
-#include "vesk_view.h"
+#include "app/run_pane.h"
+#include "app/vesk_doc.h"
+#include "app/vesk_view.h"
 
 #include <QHash>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
-#include "run_pane.h"
+#include "app/run_pane.h"
 
-#include "elided_label.h"
-#include "measurement_run.h"
+#include "measurement/setup_dialog/elided_label.h"
+#include "measurement/measurement_run.h"
 
 #include <QStatusBar>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "run_progress.h"
+#include "measurement/run_progress.h"
 
 #include <QStringList>
 

@@ -1,7 +1,7 @@
-#include "string_table.h"
+#include "app/string_table.h"
 
-#include "app_identity.h"
-#include "command_ids.h"
+#include "common/app_identity.h"
+#include "app/command_ids.h"
 
 #include <QHash>
 

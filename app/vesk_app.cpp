@@ -1,7 +1,7 @@
-#include "vesk_app.h"
+#include "app/vesk_app.h"
 
-#include "app_identity.h"
-#include "command_ids.h"
+#include "common/app_identity.h"
+#include "app/command_ids.h"
 
 #include <QDir>
 #include <QMessageBox>

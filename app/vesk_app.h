@@ -1,10 +1,10 @@
 #pragma once
-#include "command_line.h"
-#include "instrument_link.h"
-#include "main_frame.h"
-#include "port_bindings.h"
-#include "qt_serial_device.h"
-#include "simulator_process.h"
+#include "app/cli/command_line.h"
+#include "measurement/instrument_link.h"
+#include "app/main_frame.h"
+#include "measurement/port_bindings.h"
+#include "measurement/qt_serial_device.h"
+#include "app/cli/simulator_process.h"
 
 #include <QSettings>
 #include <memory>

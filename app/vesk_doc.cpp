@@ -1,6 +1,6 @@
-#include "vesk_doc.h"
+#include "app/vesk_doc.h"
 
-#include "string_table.h"
+#include "app/string_table.h"
 
 #include <QFile>
 #include <QFileInfo>

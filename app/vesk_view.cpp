@@ -1,15 +1,15 @@
-#include "vesk_view.h"
+#include "app/vesk_view.h"
 
-#include "app_identity.h"
-#include "selected_object.h"
+#include "common/app_identity.h"
+#include "chart/selected_object.h"
 
-#include "clock_line.h"
-#include "com_port_dlg.h"
-#include "graph.h"
-#include "image_dc.h"
-#include "output_file.h"
-#include "run_notices.h"
-#include "start_failure.h"
+#include "app/clock_line.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
+#include "chart/graph.h"
+#include "chart/image_dc.h"
+#include "measurement/output_file.h"
+#include "measurement/run_notices.h"
+#include "measurement/start_failure.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

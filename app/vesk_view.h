@@ -1,8 +1,8 @@
 #pragma once
-#include "cmd_ui.h"
-#include "measurement_run.h"
-#include "port_bindings.h"
-#include "run_progress.h"
+#include "app/cmd_ui.h"
+#include "measurement/measurement_run.h"
+#include "measurement/port_bindings.h"
+#include "measurement/run_progress.h"
 
 #include <QImage>
 #include <QWidget>

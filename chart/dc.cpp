@@ -1,4 +1,4 @@
-#include "dc.h"
+#include "chart/dc.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 // the selection convention; a derived surface does the drawing and the text
 // measuring in its protected hooks. CImageDC (image_dc.h) draws into a QImage;
 // tests put recording surfaces in its place.
-#include "gdi.h"
+#include "chart/gdi.h"
 
 #include <string_view>
 

@@ -1,4 +1,4 @@
-#include "font_face.h"
+#include "chart/font_face.h"
 
 #include <QFontMetrics>
 #include <QString>

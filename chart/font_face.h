@@ -3,7 +3,7 @@
 // of the right pixel size, with every text it has measured or drawn kept as
 // ready-shaped glyph runs. Charts draw the same few labels on every paint, so
 // after the first paint measuring is a table look-up and drawing skips shaping.
-#include "gdi.h"
+#include "chart/gdi.h"
 
 #include <QFont>
 #include <QGlyphRun>

@@ -1,6 +1,6 @@
 // Drawing objects: their Create operations and release. They hold only
 // their description; the surfaces realise them.
-#include "gdi.h"
+#include "chart/gdi.h"
 
 int CGdiObject::DeleteObject()
 {

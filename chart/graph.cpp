@@ -1,6 +1,6 @@
 // The chart record: construction, defaults, titles, value to pixel, series
 // and their value getters.
-#include "graph.h"
+#include "chart/graph.h"
 
 #include <cmath>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // rectangle of it. Callers add up to ten series that point at their own
 // arrays, set the axis titles and call Draw. Everything dispatches through
 // the function pointers stored in the record.
-#include "dc.h"
+#include "chart/dc.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // Axes: tick choice, layout of frame, labels and titles, and their drawing.
-#include "graph.h"
+#include "chart/graph.h"
 
-#include "number_format.h"
-#include "selected_object.h"
+#include "common/number_format.h"
+#include "chart/selected_object.h"
 
 #include <algorithm>
 #include <cmath>

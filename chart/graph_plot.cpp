@@ -1,6 +1,6 @@
 // Plotting: Draw, automatic ranging, markers and the clipping of segments
 // to fixed ranges.
-#include "graph.h"
+#include "chart/graph.h"
 
 #include <cmath>
 

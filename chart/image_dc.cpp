@@ -1,7 +1,7 @@
-#include "image_dc.h"
+#include "chart/image_dc.h"
 
-#include "font_face.h"
-#include "line_step.h"
+#include "chart/font_face.h"
+#include "chart/line_step.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 // ARGB32_Premultiplied), with our own rules for which pixels a line covers;
 // other formats go through QPainter pixel by pixel. Ellipses and text go
 // through QPainter, text from pre-shaped glyph runs.
-#include "dc.h"
+#include "chart/dc.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "line_step.h"
+#include "chart/line_step.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // A drawing object selected into a surface for the length of a scope. On
 // leaving the scope the object it replaced is selected back first and the
 // object released after, so that the surface never holds a released object.
-#include "dc.h"
+#include "chart/dc.h"
 
 template <typename T>
 class SelectedObject {

@@ -1,4 +1,4 @@
-#include "app_identity.h"
+#include "common/app_identity.h"
 
 namespace vesk {
 

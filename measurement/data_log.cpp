@@ -1,7 +1,7 @@
-#include "data_log.h"
+#include "measurement/data_log.h"
 
-#include "number_format.h"
-#include "qt_log_storage.h"
+#include "common/number_format.h"
+#include "measurement/qt_log_storage.h"
 
 namespace vesk {
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "log_storage.h"
+#include "measurement/log_storage.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "device_path.h"
+#include "measurement/device_path.h"
 
 #include <QFileInfo>
 

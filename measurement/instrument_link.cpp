@@ -1,6 +1,6 @@
-#include "instrument_link.h"
+#include "measurement/instrument_link.h"
 
-#include "device_path.h"
+#include "measurement/device_path.h"
 
 #include <algorithm>
 #include <cstring>

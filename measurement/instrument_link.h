@@ -1,8 +1,8 @@
 #pragma once
-#include "port_names.h"
-#include "process_clock.h"
-#include "run_state.h"
-#include "serial_device.h"
+#include "measurement/port_names.h"
+#include "measurement/process_clock.h"
+#include "measurement/run_state.h"
+#include "measurement/serial_device.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "measurement_run.h"
+#include "measurement/measurement_run.h"
 
-#include "number_format.h"
-#include "reply_parse.h"
-#include "run_notices.h"
-#include "sample_history.h"
+#include "common/number_format.h"
+#include "measurement/reply_parse.h"
+#include "measurement/run_notices.h"
+#include "measurement/sample_history.h"
 
 namespace vesk {
 namespace {

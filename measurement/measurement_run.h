@@ -1,8 +1,8 @@
 #pragma once
-#include "data_log.h"
-#include "instrument_link.h"
-#include "run_collaborators.h"
-#include "run_state.h"
+#include "measurement/data_log.h"
+#include "measurement/instrument_link.h"
+#include "measurement/run_collaborators.h"
+#include "measurement/run_state.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "open_outcome.h"
+#include "measurement/open_outcome.h"
 
 #ifndef _WIN32
 #include <cerrno>

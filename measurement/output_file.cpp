@@ -1,4 +1,4 @@
-#include "output_file.h"
+#include "measurement/output_file.h"
 
 #include <QFileInfo>
 

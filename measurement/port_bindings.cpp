@@ -1,6 +1,6 @@
-#include "port_bindings.h"
+#include "measurement/port_bindings.h"
 
-#include "remembered_ports.h"
+#include "measurement/remembered_ports.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "port_names.h"
+#include "measurement/port_names.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "process_clock.h"
+#include "measurement/process_clock.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "qt_log_storage.h"
+#include "measurement/qt_log_storage.h"
 
 namespace vesk {
 

@@ -1,6 +1,6 @@
-#include "qt_serial_device.h"
+#include "measurement/qt_serial_device.h"
 
-#include "open_outcome.h"
+#include "measurement/open_outcome.h"
 
 namespace vesk {
 namespace {

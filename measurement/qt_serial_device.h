@@ -1,5 +1,5 @@
 #pragma once
-#include "serial_device.h"
+#include "measurement/serial_device.h"
 
 #include <QSerialPort>
 

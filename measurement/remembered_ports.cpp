@@ -1,4 +1,4 @@
-#include "remembered_ports.h"
+#include "measurement/remembered_ports.h"
 
 #include <QSettings>
 

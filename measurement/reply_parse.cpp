@@ -1,4 +1,4 @@
-#include "reply_parse.h"
+#include "measurement/reply_parse.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 #pragma once
-#include "setup_settings.h"
+#include "measurement/setup_settings.h"
 
 #include <optional>
 #include <string>

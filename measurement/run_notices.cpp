@@ -1,6 +1,6 @@
-#include "run_notices.h"
+#include "measurement/run_notices.h"
 
-#include "measurement_run.h"
+#include "measurement/measurement_run.h"
 
 namespace vesk {
 namespace {

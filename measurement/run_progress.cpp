@@ -1,6 +1,6 @@
-#include "run_progress.h"
+#include "measurement/run_progress.h"
 
-#include "measurement_run.h"
+#include "measurement/measurement_run.h"
 
 #include <QFileInfo>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "run_state.h"
+#include "measurement/run_state.h"
 
 namespace vesk {
 

@@ -1,4 +1,4 @@
-#include "sample_history.h"
+#include "measurement/sample_history.h"
 
 #include <algorithm>
 

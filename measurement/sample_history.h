@@ -1,5 +1,5 @@
 #pragma once
-#include "run_state.h"
+#include "measurement/run_state.h"
 
 namespace vesk {
 

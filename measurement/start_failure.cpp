@@ -1,7 +1,7 @@
-#include "start_failure.h"
+#include "measurement/start_failure.h"
 
-#include "measurement_run.h"
-#include "run_progress.h"
+#include "measurement/measurement_run.h"
+#include "measurement/run_progress.h"
 
 namespace vesk {
 

@@ -15,5 +15,5 @@ foreach(_vesk_size 64 128)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_vesk_size}x${_vesk_size}/apps
     RENAME vesk.png)
 endforeach()
-install(FILES ${_vesk_resources}/../docs/vesk.1
+install(FILES ${PROJECT_SOURCE_DIR}/docs/vesk.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -2,7 +2,7 @@
 // path as its first line, then serves until SIGTERM/SIGINT, until its stdin
 // (a pipe from the parent, or a terminal) reaches end-of-file, or until its
 // parent dies.
-#include "sim_instrument.h"
+#include "tools/sim_instrument.h"
 
 #include <cerrno>
 #include <csignal>

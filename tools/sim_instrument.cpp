@@ -1,6 +1,6 @@
-#include "sim_instrument.h"
+#include "tools/sim_instrument.h"
 
-#include "sim_line.h"
+#include "tools/sim_line.h"
 
 namespace vesk::sim {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "sim_reply.h"
+#include "tools/sim_reply.h"
 
 #include <cstddef>
 #include <functional>

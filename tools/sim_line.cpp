@@ -1,4 +1,4 @@
-#include "sim_line.h"
+#include "tools/sim_line.h"
 
 #include <algorithm>
 #include <array>

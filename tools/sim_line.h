@@ -1,7 +1,7 @@
 #pragma once
 // The instrument's state and the thread that serves the line; private to the library.
-#include "sim_instrument.h"
-#include "sim_pty.h"
+#include "tools/sim_instrument.h"
+#include "tools/sim_pty.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -1,6 +1,6 @@
-#include "command_line.h"
+#include "app/cli/command_line.h"
 
-#include "app_identity.h"
+#include "common/app_identity.h"
 
 #include <QSet>
 #include <string>

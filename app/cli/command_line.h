@@ -1,5 +1,5 @@
 #pragma once
-#include "port_names.h"
+#include "measurement/port_names.h"
 
 #include <QString>
 #include <QStringList>

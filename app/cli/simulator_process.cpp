@@ -1,4 +1,4 @@
-#include "simulator_process.h"
+#include "app/cli/simulator_process.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "headless_run.h"
+#include "app/headless/headless_run.h"
 
-#include "run_notices.h"
+#include "measurement/run_notices.h"
 
 namespace vesk {
 

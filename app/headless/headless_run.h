@@ -1,5 +1,5 @@
 #pragma once
-#include "measurement_run.h"
+#include "measurement/measurement_run.h"
 
 #include <QObject>
 #include <QTimer>

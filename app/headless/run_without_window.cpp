@@ -1,13 +1,13 @@
-#include "run_without_window.h"
+#include "app/headless/run_without_window.h"
 
-#include "app_identity.h"
-#include "field_rules.h"
-#include "headless_run.h"
-#include "output_file.h"
-#include "port_bindings.h"
-#include "qt_serial_device.h"
-#include "simulator_process.h"
-#include "stop_signals.h"
+#include "common/app_identity.h"
+#include "measurement/setup_dialog/field_rules.h"
+#include "app/headless/headless_run.h"
+#include "measurement/output_file.h"
+#include "measurement/port_bindings.h"
+#include "measurement/qt_serial_device.h"
+#include "app/cli/simulator_process.h"
+#include "app/headless/stop_signals.h"
 
 #include <QCoreApplication>
 #include <QSettings>

@@ -1,5 +1,5 @@
 #pragma once
-#include "command_line.h"
+#include "app/cli/command_line.h"
 
 namespace vesk {
 

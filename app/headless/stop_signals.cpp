@@ -1,4 +1,4 @@
-#include "stop_signals.h"
+#include "app/headless/stop_signals.h"
 
 #include <QSocketNotifier>
 

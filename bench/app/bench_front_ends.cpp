@@ -4,10 +4,10 @@
 //   bench_front_ends            runs both and prints a line for each
 //   bench_front_ends window     one run through the window (offscreen)
 //   bench_front_ends headless   one run without a window
-#include "fakes.h"
-#include "headless_run.h"
-#include "command_ids.h"
-#include "main_frame.h"
+#include "tests/support/fakes.h"
+#include "app/headless/headless_run.h"
+#include "app/command_ids.h"
+#include "app/main_frame.h"
 
 #include <QApplication>
 #include <QProcess>

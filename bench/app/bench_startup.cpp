@@ -1,7 +1,7 @@
 // Time from process start to the end of the window's first paint: the
 // program's own start-up, then it quits.
-#include "process_clock.h"
-#include "vesk_app.h"
+#include "measurement/process_clock.h"
+#include "app/vesk_app.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,9 +1,9 @@
 // Whole-view paint with a full window of 100 samples at 640 x 480, as each
 // sample of a long run repaints it.
-#include "fakes.h"
-#include "image_dc.h"
-#include "sample_history.h"
-#include "vesk_view.h"
+#include "tests/support/fakes.h"
+#include "chart/image_dc.h"
+#include "measurement/sample_history.h"
+#include "app/vesk_view.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

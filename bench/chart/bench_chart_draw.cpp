@@ -13,9 +13,9 @@
 // --callgrind-floor=N draw N frames after a warm-up and exit, for
 //   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' bench_chart_draw --callgrind-draw=200
 // whose instruction count divided by N is the cost per frame.
-#include "font_face.h"
-#include "graph.h"
-#include "image_dc.h"
+#include "chart/font_face.h"
+#include "chart/graph.h"
+#include "chart/image_dc.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,8 +1,8 @@
 // Figures of a run: processor time and wall time per sample against the
 // simulated instrument, and memory over a long run.
-#include "fakes.h"
-#include "qt_serial_device.h"
-#include "sim_instrument.h"
+#include "tests/support/fakes.h"
+#include "measurement/qt_serial_device.h"
+#include "tools/sim_instrument.h"
 
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
@@ -54,14 +54,14 @@ void BM_SampleOnPseudoTerminal(benchmark::State& state)
     InstrumentLink link(run, device, clock, ports);
     TimedWindow window;
     window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};
-    MeasurementRun view(run, *history, link, clock, {window, window, window});
-    view.OnMeasurementStart();
+    MeasurementRun measurement(run, *history, link, clock, {window, window, window});
+    measurement.OnMeasurementStart();
 
     double cpu = 0, overFloor = 0;
     for (auto _ : state) {
         const double cpu0 = ThreadCpuMs();
         const auto tick = ProcessClockMs();
-        view.OnTimer(1);
+        measurement.OnTimer(1);
         cpu += ThreadCpuMs() - cpu0;
         overFloor += static_cast<double>(window.repaintAt - tick) - 300.0;
     }
@@ -82,13 +82,13 @@ void BM_MemoryOverThousandSamples(benchmark::State& state)
         auto& [run, history, clock, device, ports, link] = line;
         FakeWindow window;
         window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};
-        MeasurementRun view(run, *history, link, clock, {window, window, window});
-        view.OnMeasurementStart();
+        MeasurementRun measurement(run, *history, link, clock, {window, window, window});
+        measurement.OnMeasurementStart();
         long after100 = 0;
         for (int i = 1; i <= 1000; ++i) {
             clock.now += 1000;
             device.written.clear(); // the double's own record, not the program's memory
-            view.OnTimer(1);
+            measurement.OnTimer(1);
             if (i == 100)
                 after100 = PeakRssKb();
         }

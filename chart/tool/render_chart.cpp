@@ -5,8 +5,8 @@
 // starts a comment. The first column is x and every further column is the
 // y of one series (at most ten). A file with a single column plots it
 // against the point index.
-#include "graph.h"
-#include "image_dc.h"
+#include "chart/graph.h"
+#include "chart/image_dc.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -9,7 +9,7 @@
 //
 // Labels are measured on a surface of fixed measures (6 pixels a character,
 // as tall as the font) that draws nothing, so no Qt application is needed.
-#include "graph.h"
+#include "chart/graph.h"
 
 #include <cmath>
 #include <cstddef>

@@ -25,8 +25,8 @@
 //
 // With VESK_FUZZ_CHART_PNG set, each input's image is saved there (to look
 // at a seed or a finding: run the target on that one input).
-#include "graph.h"
-#include "image_dc.h"
+#include "chart/graph.h"
+#include "chart/image_dc.h"
 
 #include <QGuiApplication>
 #include <QImage>

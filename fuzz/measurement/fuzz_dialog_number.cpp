@@ -3,8 +3,8 @@
 // locale, and the shown form of a double read back.
 //
 // Input: the edit's text; its first 8 bytes are also taken as a double to show.
-#include "dialog_parse.h"
-#include "fuzz_check.h"
+#include "measurement/setup_dialog/dialog_parse.h"
+#include "fuzz/measurement/fuzz_check.h"
 
 #include <bit>
 #include <cerrno>

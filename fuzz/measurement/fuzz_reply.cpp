@@ -3,9 +3,9 @@
 //
 // Input: up to four replies separated by '\n'; the instrument answers the
 // samples' ":READ?" with them in turn, then repeats the last one.
-#include "fakes.h"
-#include "fuzz_check.h"
-#include "reply_parse.h"
+#include "tests/support/fakes.h"
+#include "fuzz/measurement/fuzz_check.h"
+#include "measurement/reply_parse.h"
 
 #include <QTemporaryDir>
 

@@ -1,8 +1,8 @@
-#include "com_port_dlg.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
 
-#include "app_identity.h"
-#include "dialog_parse.h"
-#include "field_rules.h"
+#include "common/app_identity.h"
+#include "measurement/setup_dialog/dialog_parse.h"
+#include "measurement/setup_dialog/field_rules.h"
 #include "ui_setup_dialog.h"
 
 #include <QFileDialog>

@@ -1,8 +1,8 @@
 #pragma once
-#include "port_bindings.h"
-#include "serial_devices.h"
-#include "field_rules.h"
-#include "setup_settings.h"
+#include "measurement/port_bindings.h"
+#include "measurement/setup_dialog/serial_devices.h"
+#include "measurement/setup_dialog/field_rules.h"
+#include "measurement/setup_settings.h"
 
 #include <QDialog>
 #include <QString>

@@ -1,6 +1,6 @@
 // The Setup dialog's device row and file row: what the chosen port stands
 // for, and where the log will go.
-#include "com_port_dlg.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
 
 #include "ui_setup_dialog.h"
 

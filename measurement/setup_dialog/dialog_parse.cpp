@@ -1,6 +1,6 @@
-#include "dialog_parse.h"
+#include "measurement/setup_dialog/dialog_parse.h"
 
-#include "number_format.h"
+#include "common/number_format.h"
 
 #include <charconv>
 #include <cmath>

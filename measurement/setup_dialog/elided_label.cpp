@@ -1,4 +1,4 @@
-#include "elided_label.h"
+#include "measurement/setup_dialog/elided_label.h"
 
 #include <QResizeEvent>
 

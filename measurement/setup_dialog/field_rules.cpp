@@ -1,6 +1,6 @@
-#include "field_rules.h"
+#include "measurement/setup_dialog/field_rules.h"
 
-#include "dialog_parse.h"
+#include "measurement/setup_dialog/dialog_parse.h"
 
 namespace vesk {
 

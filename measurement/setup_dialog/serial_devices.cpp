@@ -1,4 +1,4 @@
-#include "serial_devices.h"
+#include "measurement/setup_dialog/serial_devices.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 #pragma once
 // The window on a scripted line: document, view and frame as the program builds them.
-#include "main_frame.h"
+#include "app/main_frame.h"
 
 #include <QApplication>
 #include <QMenu>
 
-#include "../measurement/fakes.h"
+#include "tests/support/fakes.h"
 
 namespace vesk::test {
 

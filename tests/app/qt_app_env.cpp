@@ -1,5 +1,5 @@
 // One QApplication for every test of the window, under the offscreen platform.
-#include "qt_test_application.h"
+#include "tests/support/qt_test_application.h"
 
 #include <QApplication>
 

@@ -1,14 +1,14 @@
 // The window driven like a user, against the simulated instrument.
-#include "clock_line.h"
-#include "com_port_dlg.h"
-#include "command_ids.h"
-#include "main_frame.h"
-#include "number_format.h"
-#include "qt_serial_device.h"
-#include "recording_dc.h"
-#include "sim_instrument.h"
+#include "app/clock_line.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "common/number_format.h"
+#include "measurement/qt_serial_device.h"
+#include "tests/chart/recording_dc.h"
+#include "tools/sim_instrument.h"
 
-#include "../measurement/fakes.h"
+#include "tests/support/fakes.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // Menus, accelerators, status bar and document commands of the main window.
-#include "command_ids.h"
-#include "frame_fixture.h"
+#include "app/command_ids.h"
+#include "tests/app/frame_fixture.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,9 @@
 // Start asks before it empties a log that holds data; No goes back to the
 // Setup dialog with everything as just entered.
-#include "com_port_dlg.h"
-#include "command_ids.h"
-#include "frame_fixture.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
+#include "tests/support/row_name.h"
+#include "app/command_ids.h"
+#include "tests/app/frame_fixture.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -96,6 +97,6 @@ INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion, ::testing::Values(
     OverwriteCase{"dataReplacedOnYes", kOldRun, true, true, true},
     OverwriteCase{"dataKeptOnNo", kOldRun, true, false, false},
     OverwriteCase{"missingFile", nullptr, false, false, true}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 } // namespace

@@ -1,13 +1,14 @@
 // Port bindings made in the Setup dialog: remembered across program starts,
 // overridden by --port, refused at OK when the device is not there.
-#include "com_port_dlg.h"
-#include "command_ids.h"
-#include "command_line.h"
-#include "device_path.h"
-#include "frame_fixture.h"
-#include "port_bindings.h"
-#include "remembered_ports.h"
-#include "sim_instrument.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
+#include "tests/support/row_name.h"
+#include "app/command_ids.h"
+#include "app/cli/command_line.h"
+#include "measurement/device_path.h"
+#include "tests/app/frame_fixture.h"
+#include "measurement/port_bindings.h"
+#include "measurement/remembered_ports.h"
+#include "tools/sim_instrument.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -113,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Flow, PortBindingFlow, ::testing::Values(
     BindingCase{"dialogBindingIsRemembered", Device::Adapter, Device::None, Device::Adapter, false},
     BindingCase{"portOptionOverridesRemembered", Device::Adapter, Device::Other, Device::Other, true},
     BindingCase{"missingDeviceRefusedAtOk", Device::Missing, Device::None, Device::Default, false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 } // namespace
 

@@ -1,9 +1,10 @@
 // What the status bar says while a run goes on, when it ends and after a
 // Start that failed.
-#include "com_port_dlg.h"
-#include "command_ids.h"
-#include "elided_label.h"
-#include "frame_fixture.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
+#include "tests/support/row_name.h"
+#include "app/command_ids.h"
+#include "measurement/setup_dialog/elided_label.h"
+#include "tests/app/frame_fixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -160,6 +161,6 @@ INSTANTIATE_TEST_SUITE_P(Starts, FailedStart, ::testing::Values(
     FailureCase{"portWithoutPermission", "run.txt", OpenOutcome::NoPermission, "Can't open serial port",
                 "Can't open serial port COM1 ({dev}): no permission (join the dialout group: "
                 "sudo adduser $USER dialout, then log in again)"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 } // namespace

@@ -1,11 +1,11 @@
 // A tick yields to the user: with a silent instrument holding the thread for
 // each read, a menu opened during a read is drawn, and Stop chosen from it
 // is handled, before the next sample starts.
-#include "command_ids.h"
-#include "main_frame.h"
-#include "run_notices.h"
+#include "app/command_ids.h"
+#include "app/main_frame.h"
+#include "measurement/run_notices.h"
 
-#include "../measurement/fakes.h"
+#include "tests/support/fakes.h"
 
 #include <QApplication>
 #include <QEventLoop>

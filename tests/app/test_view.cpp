@@ -1,12 +1,13 @@
 // The view's painting and its command rules, without a real instrument.
-#include "clock_line.h"
-#include "recording_dc.h"
-#include "vesk_view.h"
+#include "app/clock_line.h"
+#include "tests/support/row_name.h"
+#include "tests/chart/recording_dc.h"
+#include "app/vesk_view.h"
 
-#include "../measurement/fakes.h"
+#include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
-#include "sample_history.h"
+#include "measurement/sample_history.h"
 
 #include <cstdio>
 
@@ -28,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ClockLine, ::testing::Values(
     ClockCase{"carriesIntoMinutes", 59.5, 0.0025, "00:01:00  0.0025"},
     ClockCase{"hundredHours", 360000, 2.5e6, "100:00:00  2.5e+006"},
     ClockCase{"neverStarted", 0, 0, "00:00:00  0"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 class ViewTest : public ::testing::Test, protected ScriptedLine {
 protected:

@@ -1,5 +1,5 @@
 // Fonts need a QGuiApplication; the tests run under the offscreen platform.
-#include "qt_test_application.h"
+#include "tests/support/qt_test_application.h"
 
 #include <QGuiApplication>
 

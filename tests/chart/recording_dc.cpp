@@ -1,4 +1,4 @@
-#include "recording_dc.h"
+#include "tests/chart/recording_dc.h"
 
 #include <cstdio>
 

@@ -2,7 +2,7 @@
 // A surface that draws nothing and writes every call into a log, with fixed
 // text measures: a text is (characters x char width) wide, unless a width is
 // given for it, and as tall as the selected font's cell.
-#include "dc.h"
+#include "chart/dc.h"
 
 #include <map>
 #include <string>

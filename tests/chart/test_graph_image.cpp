@@ -1,8 +1,9 @@
 // Charts drawn into real images: marker pixels, the background fill, and
 // data that is not finite or is degenerate.
-#include "graph.h"
-#include "image_dc.h"
-#include "recording_dc.h"
+#include "chart/graph.h"
+#include "tests/support/row_name.h"
+#include "chart/image_dc.h"
+#include "tests/chart/recording_dc.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
@@ -215,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HardData, ::testing::Values(
     HardCase{"noFiniteValueKeepsTheStoredRanges", {kNaN, kInf}, {-kInf, kNaN}, 0, {}, kArea, 1},
     HardCase{"fixedInfiniteDataCrossing", {5, kInf, 5, -kInf, 5}, {5, 5, kInf, kInf, -kInf}, 1, {0, 10, 0, 10},
              kArea, 1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(HardData, ZeroGapDivisorsMeanNoGap)
 {

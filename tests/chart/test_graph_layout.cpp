@@ -1,7 +1,8 @@
 // Layout and drawing of the axes, recorded call by call on a surface with
 // fixed text measures (6 pixels a character, labels as tall as the font).
-#include "graph.h"
-#include "recording_dc.h"
+#include "chart/graph.h"
+#include "tests/support/row_name.h"
+#include "tests/chart/recording_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ INSTANTIATE_TEST_SUITE_P(Widths, TickMarks, ::testing::Values(
     TickLength{"w250", 250, 3},
     TickLength{"w999", 999, 9},
     TickLength{"w1000", 1000, 10}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(AxesLayout, EmptyTitlesKeepNoRoom)
 {

@@ -1,7 +1,8 @@
 // Plotting, recorded call by call: markers, the order of a whole Draw,
 // automatic ranging, and clipping to fixed ranges.
-#include "graph.h"
-#include "recording_dc.h"
+#include "chart/graph.h"
+#include "tests/support/row_name.h"
+#include "tests/chart/recording_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -39,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Markers, ::testing::Values(
     MarkerCase{"diamond", MarkDiamond, {"MoveTo(48,50)", "LineTo(50,48)", "LineTo(52,50)", "LineTo(50,52)",
                                         "LineTo(48,50)", "MoveTo(50,50)"}},
     MarkerCase{"cross", MarkCross, {"MoveTo(48,48)", "LineTo(53,53)", "MoveTo(48,52)", "LineTo(53,47)"}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(Markers, CurrentPositionAfterwards)
 {
@@ -193,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(StyleWords, Styles, ::testing::Values(
     StyleCase{"highBitsDrawLines", 16 + 2, 3, 0, 3, 4},
     StyleCase{"negativeNoLines", -8, 0, 3, 0, 4},
     StyleCase{"kindFiveIsPixel", 5, 0, 3, 0, 4}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(Draw, TenSeriesAllPlotted)
 {
@@ -284,7 +285,7 @@ INSTANTIATE_TEST_SUITE_P(Segments, Clipping, ::testing::Values(
     ClipCase{"markersOnlyInside", GM_SQUARE, {{5, 5}, {15, 5}, {10, 10}, {-1, 3}, {0, 0}},
              {{'M', 5, 5}, {'S', 5, 5}, {'M', 5, 5}, {'M', 15, 5}, {'S', 10, 10}, {'M', 10, 10},
               {'M', -1, 3}, {'S', 0, 0}, {'M', 0, 0}}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 struct ClassifyCase {
     const char* name;
@@ -316,6 +317,6 @@ INSTANTIATE_TEST_SUITE_P(Segments, SegmentKinds, ::testing::Values(
     ClassifyCase{"horizontal", 0.1, 0.5, 0.9, 0.5, CrossXLevel, CrossNever},
     ClassifyCase{"sloped", 0.1, 0.1, 0.9, 0.5, CrossXSloped, CrossYSloped},
     ClassifyCase{"notANumberIsSloped", 0.1, 0.1, NAN, 0.5, CrossXSloped, CrossYSloped}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 } // namespace

@@ -1,7 +1,8 @@
 // The chart record, its defaults and value-to-pixel mapping; series entries
 // and the value getters.
-#include "graph.h"
-#include "recording_dc.h"
+#include "chart/graph.h"
+#include "tests/support/row_name.h"
+#include "tests/chart/recording_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(Mapping, ValueToPixel, ::testing::Values(
     PixelCase{"hugeNegative", -1e300, -CGraph::kPixelLimit, CGraph::kPixelLimit},
     PixelCase{"infinity", INFINITY, CGraph::kPixelLimit, -CGraph::kPixelLimit},
     PixelCase{"notANumber", NAN, -CGraph::kPixelLimit, -CGraph::kPixelLimit}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 // Raw bytes for each element type, so one table covers every type code.
 struct Elements {
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(TypeCodes, Getters, ::testing::Values(
     GetterCase{"code13ReadsBytes", 13, kBytes, {128, 255, 7}},
     GetterCase{"code255ReadsBytes", 255, kBytes, {128, 255, 7}},
     GetterCase{"codeMinus1ReadsBytes", -1, kBytes, {128, 255, 7}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 double Twice(double v) { return 2 * v; }
 double Negate(double v) { return -v; }
@@ -199,7 +200,7 @@ INSTANTIATE_TEST_SUITE_P(Series, Strides, ::testing::Values(
     StrideCase{"indexStride3NullArray", GV_INDEX, nullptr, 3, 1, nullptr, nullptr, {0, 3, 6}, {10, 20, 1}},
     StrideCase{"transforms", GV_F64, kTable, 3, 3, Twice, Negate, {0, 2, 4}, {-10, -11, -12}},
     StrideCase{"identityGiven", GV_F64, kTable, 3, 3, IdentityTransform, IdentityTransform, {0, 1, 2}, {10, 11, 12}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(Series, NullTransformIsIdentity)
 {

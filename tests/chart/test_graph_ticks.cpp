@@ -1,6 +1,7 @@
 // Tick choice for one axis, and the labels the axes draw.
-#include "graph.h"
-#include "recording_dc.h"
+#include "chart/graph.h"
+#include "tests/support/row_name.h"
+#include "tests/chart/recording_dc.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickChoice, ::testing::Values(
              {"-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3"}},
     TickCase{"twoToTwoPlusAMillionth", 2, 2.000001, 2e-7, 2, 2.000001, 2, 2.000001,
              {"2", "2", "2", "2", "2", "2"}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(TickChoice, MarginOfTheXAxisIsTheLabelHeight)
 {
@@ -132,6 +133,6 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickRefusal, ::testing::Values(
     // Found by fuzz_calc_ticks: a finite span whose ticks (-1e308, 1e308) do
     // not have one.
     RefusedCase{"ticksSpanOverflows", -8e307, 8e307}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 } // namespace

@@ -1,6 +1,7 @@
 // The QImage surface: which pixels lines, boxes and fills cover, fonts and text.
-#include "font_face.h"
-#include "image_dc.h"
+#include "chart/font_face.h"
+#include "tests/support/row_name.h"
+#include "chart/image_dc.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LineEnds, ::testing::Values(
     LineCase{"shallow", {0, 3}, {30, 10}},
     LineCase{"steep", {30, 0}, {25, 27}},
     LineCase{"onePixel", {4, 4}, {5, 4}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(ImageSurface, LineOfZeroLengthDrawsNothing)
 {
@@ -154,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, Boxes, ::testing::Values(
     BoxCase{"overLeftTop", {-5, -3, 6, 8}},
     BoxCase{"overRightBottom", {30, 20, 50, 45}},
     BoxCase{"onePixelWide", {8, 2, 9, 12}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(ImageSurface, PaintRgnFillsRightAndBottomExclusive)
 {
@@ -251,7 +252,7 @@ INSTANTIATE_TEST_SUITE_P(Fonts, Faces, ::testing::Values(
     FaceCase{"title", "Swiss", 15, "Liberation Sans"},
     FaceCase{"axisLarge", "Swiss", 48, "Liberation Sans"},
     FaceCase{"clock", "Roman", 30, "Liberation Serif"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 // Text from the shaped-text cache looks exactly like QPainter::drawText with
 // the same font on the baseline of the cell.

@@ -3,8 +3,9 @@
 // 2 * i * minor no longer fits in 64 bits. Expected values are
 // floor((2*i*minor + major) / (2*major)) and its remainder, worked out in
 // exact integer arithmetic.
-#include "image_dc.h"
-#include "line_step.h"
+#include "chart/image_dc.h"
+#include "tests/support/row_name.h"
+#include "chart/line_step.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(Extremes, LineSteps, ::testing::Values(
     StepCase{"exactHalfGoesAwayFromTheStart", 2147483647LL, 1, kLongest - 1, 1, 0},
     StepCase{"flat", kLongest - 1, 0, kLongest, 0, kLongest},
     StepCase{"smallExactHalf", 5, 3, 10, 2, 0}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 struct FarLineCase {
     const char* name;
@@ -86,6 +87,6 @@ INSTANTIATE_TEST_SUITE_P(Extremes, FarLines, ::testing::Values(
     FarLineCase{"startRowPlusOne", {INT_MIN, INT_MIN + 1}, {INT_MAX, INT_MAX}, 0},
     FarLineCase{"startRowPlusOneBackward", {INT_MAX, INT_MAX}, {INT_MIN, INT_MIN + 1}, 0},
     FarLineCase{"endRowMinusOne", {INT_MIN, INT_MIN}, {INT_MAX, INT_MAX - 1}, -1}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 } // namespace

@@ -1,7 +1,7 @@
 // The scope guard for selected objects: what it selects, what it puts back
 // and when it releases its object.
-#include "recording_dc.h"
-#include "selected_object.h"
+#include "tests/chart/recording_dc.h"
+#include "chart/selected_object.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
-#include "number_format.h"
+#include "common/number_format.h"
 
 #include <clocale>
+#include "tests/support/row_name.h"
 #include <limits>
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@ INSTANTIATE_TEST_SUITE_P(Values, GeneralForm, ::testing::Values(
     GeneralCase{"smallPlain", 0.0025, "0.0025"},
     GeneralCase{"zero", 0.0, "0"},
     GeneralCase{"infinity", std::numeric_limits<double>::infinity(), "inf"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(FixedForm, TwoDecimals)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // A data log file in memory on a disk that can fill up, lose its directory
 // or fail to close, and recover.
-#include "log_storage.h"
+#include "measurement/log_storage.h"
 
 #include <algorithm>
 #include <cstddef>

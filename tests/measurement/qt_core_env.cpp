@@ -1,5 +1,5 @@
 // The program always has a QCoreApplication when it opens a port; so do these tests.
-#include "qt_test_application.h"
+#include "tests/support/qt_test_application.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,8 @@
-#include "data_log.h"
+#include "measurement/data_log.h"
 
-#include "fakes.h"
-#include "temp_dir.h"
+#include "tests/support/fakes.h"
+#include "tests/support/row_name.h"
+#include "tests/support/temp_dir.h"
 
 #include <QDir>
 
@@ -27,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Samples, LogLine, ::testing::Values(
     LineCase{"tiny", 1, 1e-5, "1.00\ts\t1e-005\tOhm\r\n"},
     LineCase{"huge", 1, 9.91e40, "1.00\ts\t9.91e+040\tOhm\r\n"},
     LineCase{"negative", -0.5, -1500, "-0.50\ts\t-1500\tOhm\r\n"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 using DataLogFile = vesk::test::TempDirTest;
 

@@ -1,9 +1,9 @@
 // The data log on a real file system that fills up: a 16 KiB tmpfs mounted
 // for each test. Mounting needs root; elsewhere the test is skipped.
 #ifdef __linux__
-#include "data_log.h"
-#include "fakes.h"
-#include "temp_dir.h"
+#include "measurement/data_log.h"
+#include "tests/support/fakes.h"
+#include "tests/support/temp_dir.h"
 
 #include <QDir>
 

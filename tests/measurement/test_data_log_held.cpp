@@ -1,8 +1,9 @@
 // The data log on a disk that fills up, loses its directory or fails to
 // close: the file holds only whole lines, and the lines that could not be
 // written arrive later, in time order.
-#include "data_log.h"
-#include "fake_log_storage.h"
+#include "measurement/data_log.h"
+#include "tests/support/row_name.h"
+#include "tests/measurement/fake_log_storage.h"
 
 #include <gtest/gtest.h>
 
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, DiskFault, ::testing::Values(
     FaultCase{"diskFullFromStart", 0, false, 0, 6, "No space left on device"},
     FaultCase{"cutBackFailsOnce", 2 * kLine + 5, false, 1, 4, "No space left on device"},
     FaultCase{"closeFails", SIZE_MAX, true, 0, 6, "Input/output error"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
 {

@@ -1,7 +1,7 @@
 // The link's read rules on a real pseudo-terminal line. Bounds on time are
 // wide on purpose: they tell the rules apart (200 ms of silence against a
 // 20.1 s total limit), not the machine's speed.
-#include "sim_fixture.h"
+#include "tests/support/sim_fixture.h"
 
 #include <QFile>
 

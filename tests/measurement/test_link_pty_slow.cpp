@@ -1,7 +1,7 @@
 // The one read rule that takes the whole 20.1 s limit to show: a silent
 // instrument. Labelled slow, so that a quick local run can leave it out
 // (ctest -LE slow); CI runs it.
-#include "sim_fixture.h"
+#include "tests/support/sim_fixture.h"
 
 using namespace vesk;
 using namespace vesk::test;

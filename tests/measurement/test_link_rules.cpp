@@ -1,6 +1,7 @@
 // The link's rules that need no real line: port names, delays, byte-wise
 // writes and the discard at open.
-#include "fakes.h"
+#include "tests/support/fakes.h"
+#include "tests/support/row_name.h"
 
 using namespace vesk;
 using namespace vesk::test;
@@ -28,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Bindings, PortBinding, ::testing::Values(
     BindCase{"unknownName", "COM5=/dev/ttyUSB0", false, 0, ""},
     BindCase{"lowerCase", "com1=/dev/ttyUSB0", false, 0, ""},
     BindCase{"noDevice", "COM2=", false, 0, ""}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(PortNames, UnboundPortsAreTheSerialDevices)
 {

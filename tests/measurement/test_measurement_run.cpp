@@ -1,9 +1,10 @@
 // The run's rules on a scripted line: what goes out when, what is logged
 // and kept, and what the user is told.
-#include "data_log.h"
-#include "fakes.h"
-#include "run_notices.h"
-#include "temp_dir.h"
+#include "measurement/data_log.h"
+#include "tests/support/row_name.h"
+#include "tests/support/fakes.h"
+#include "measurement/run_notices.h"
+#include "tests/support/temp_dir.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@ using namespace vesk::test;
 class MeasurementRunTest : public TempDirTest, protected ScriptedLine {
 protected:
     FakeWindow window;
-    std::unique_ptr<MeasurementRun> view = std::make_unique<MeasurementRun>(
+    std::unique_ptr<MeasurementRun> measurement = std::make_unique<MeasurementRun>(
         run, *history, link, clock, MeasurementRun::Collaborators{window, window, window});
     std::string logPath = PathOf("log.txt");
 
@@ -27,7 +28,7 @@ protected:
     {
         for (int i = 0; i < n; ++i) {
             clock.now += 1000;
-            view->OnTimer(1);
+            measurement->OnTimer(1);
         }
     }
 };
@@ -40,7 +41,7 @@ TEST_P(Schedule, SamplesOnMultiplesAndStopsAfterTheTime)
 {
     const auto& c = GetParam();
     Answer(c.interval, c.time);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     ASSERT_EQ(run.running, 1);
     EXPECT_EQ(device.written, "*RST\r:OUTP ON\r");
 
@@ -67,12 +68,12 @@ INSTANTIATE_TEST_SUITE_P(Runs, Schedule, ::testing::Values(
     ScheduleCase{"everyThird", 3, 10, {3, 6, 9}},
     ScheduleCase{"everySecond", 1, 10, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     ScheduleCase{"intervalLongerThanRun", 1000, 10, {}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST_F(MeasurementRunTest, SampleIsScaledStampedAfterTheReadLoggedAndKept)
 {
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     const double start = run.startTime;
     Tick(1);
     EXPECT_DOUBLE_EQ(run.reading[0], 1500);
@@ -82,18 +83,18 @@ TEST_F(MeasurementRunTest, SampleIsScaledStampedAfterTheReadLoggedAndKept)
     // The stamp comes after the 100 ms wait and the 200 ms of silence that ends the reply.
     EXPECT_DOUBLE_EQ(run.elapsedTime, clock.now / 1000.0 - start);
     EXPECT_NEAR(run.elapsedTime, 1.3, 1e-9); // tick 1 s + wait 0.1 s + silence 0.2 s
-    EXPECT_EQ(view->m_strReply, "+1.500000E+00,+1.000000E-03,+1.500000E+03,+4.0E+01,+0.0E+00");
+    EXPECT_EQ(measurement->m_strReply, "+1.500000E+00,+1.000000E-03,+1.500000E+03,+4.0E+01,+0.0E+00");
     EXPECT_EQ(history->time[0], run.elapsedTime);
     EXPECT_EQ(history->channel[0][0], 1500);
     EXPECT_EQ(ReadWholeFile(logPath), FormatLogLine(run.elapsedTime, 1500));
-    EXPECT_DOUBLE_EQ(view->m_dOutputVoltage, 1.25);
+    EXPECT_DOUBLE_EQ(measurement->m_dOutputVoltage, 1.25);
 }
 
 TEST_F(MeasurementRunTest, ShortReplyKeepsTheFieldsItDidNotReach)
 {
     device.replies = {"+1.0E+00,+2.0E+00,+3.0E+00,+4.0E+00\r", "+5.0E+00;+6.0E+00\r"};
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(2);
     EXPECT_DOUBLE_EQ(run.reading[0], 5000);
     EXPECT_DOUBLE_EQ(run.reading[1], 2);
@@ -104,7 +105,7 @@ TEST_F(MeasurementRunTest, ReplyWithoutAnyValueIsAFailedSampleNotALoggedOne)
 {
     device.replies = {"+1.0E+00\r", "?!xyz#\r", "", "+2.0E+00\r"};
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(1);
     const double goodTime = run.elapsedTime;
     Tick(1); // garbage
@@ -124,9 +125,9 @@ TEST_F(MeasurementRunTest, ReplyWithoutAnyValueIsAFailedSampleNotALoggedOne)
 TEST_F(MeasurementRunTest, StartWhileRunningDoesNothing)
 {
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     const int repaints = window.repaints;
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     EXPECT_EQ(window.presets.size(), 1u);
     EXPECT_EQ(window.repaints, repaints);
 }
@@ -134,8 +135,8 @@ TEST_F(MeasurementRunTest, StartWhileRunningDoesNothing)
 TEST_F(MeasurementRunTest, CancelChangesNothingButRepaints)
 {
     window.answer.reset();
-    EXPECT_EQ(view->StartMeasurement(), -1);
-    view->OnMeasurementStart();
+    EXPECT_EQ(measurement->StartMeasurement(), -1);
+    measurement->OnMeasurementStart();
     EXPECT_EQ(window.repaints, 1);
     EXPECT_EQ(run.running, 0);
     EXPECT_EQ(run.measurementTime, 1000);
@@ -146,7 +147,7 @@ TEST_F(MeasurementRunTest, UncreatableFileIsReportedAndTouchesNoPort)
 {
     for (const std::string& name : {std::string(), PathOf("missing/log.txt")}) {
         window.answer = SetupSettings{2, 5, 50, name, -3};
-        EXPECT_EQ(view->StartMeasurement(), 1);
+        EXPECT_EQ(measurement->StartMeasurement(), 1);
         EXPECT_EQ(window.messages.back(), "Can't create file : " + name);
     }
     EXPECT_EQ(device.opened, "");
@@ -155,8 +156,8 @@ TEST_F(MeasurementRunTest, UncreatableFileIsReportedAndTouchesNoPort)
     EXPECT_EQ(run.portNumber, 3);
     EXPECT_EQ(run.sampleInterval, 5);
     EXPECT_EQ(run.measurementTime, 50);
-    EXPECT_DOUBLE_EQ(view->m_dOutputVoltage, -3);
-    view->OnMeasurementStart();
+    EXPECT_DOUBLE_EQ(measurement->m_dOutputVoltage, -3);
+    measurement->OnMeasurementStart();
     EXPECT_EQ(window.presets.back(), 2);
 }
 
@@ -168,7 +169,7 @@ TEST_F(MeasurementRunTest, PortThatWillNotOpenLeavesAnEmptyLog)
     old.close();
     device.openFails = OpenOutcome::Busy;
     Answer(1, 10, 3);
-    EXPECT_EQ(view->StartMeasurement(), 1);
+    EXPECT_EQ(measurement->StartMeasurement(), 1);
     EXPECT_EQ(window.messages, std::vector<std::string>{"Can't open serial port"});
     EXPECT_TRUE(QFile::exists(QString::fromStdString(logPath)));
     EXPECT_EQ(ReadWholeFile(logPath), "");
@@ -180,13 +181,13 @@ TEST_F(MeasurementRunTest, PortThatWillNotOpenLeavesAnEmptyLog)
 TEST_F(MeasurementRunTest, NewStartResetsCountersButKeepsTheLastSampleOnShow)
 {
     Answer(1, 150);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(120);
-    view->OnMeasurementStop();
+    measurement->OnMeasurementStop();
     EXPECT_EQ(device.written.substr(device.written.size() - 10), ":OUTP OFF\r");
     EXPECT_EQ(run.sampleCount, 100);
     const double lastTime = run.elapsedTime;
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     EXPECT_EQ(run.sampleCount, 0);
     EXPECT_EQ(run.tickCount, 0);
     EXPECT_EQ(run.elapsedTime, lastTime);
@@ -198,7 +199,7 @@ TEST_F(MeasurementRunTest, TicksOutsideARunAreNotCounted)
     Tick(5);
     EXPECT_EQ(run.tickCount, 0);
     Answer(3, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(2);
     EXPECT_EQ(run.sampleCount, 0);
     Tick(1);
@@ -208,7 +209,7 @@ TEST_F(MeasurementRunTest, TicksOutsideARunAreNotCounted)
 TEST_F(MeasurementRunTest, DeletedLogIsCreatedAgainByTheNextSample)
 {
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(2);
     ASSERT_TRUE(QFile::remove(QString::fromStdString(logPath)));
     Tick(1);
@@ -218,9 +219,9 @@ TEST_F(MeasurementRunTest, DeletedLogIsCreatedAgainByTheNextSample)
 TEST_F(MeasurementRunTest, ClosingDuringARunSwitchesTheOutputOff)
 {
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(1);
-    view.reset();
+    measurement.reset();
     EXPECT_EQ(device.written.substr(device.written.size() - 10), ":OUTP OFF\r");
     EXPECT_FALSE(device.isOpen);
     EXPECT_EQ(run.running, 0);
@@ -231,7 +232,7 @@ TEST_F(MeasurementRunTest, ClosingDuringARunSwitchesTheOutputOff)
 TEST_F(MeasurementRunTest, UnpluggedLineComesBackWithoutResetAndTheLogShowsTheGap)
 {
     Answer(1, 20);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(2);
     device.hungUp = true;
     device.openFails = OpenOutcome::NotFound;
@@ -259,14 +260,14 @@ TEST_F(MeasurementRunTest, RunEndsCleanlyWhileDisconnected)
 {
     for (const bool byStop : {true, false}) {
         Answer(1, 3);
-        view->OnMeasurementStart();
+        measurement->OnMeasurementStart();
         Tick(1);
         device.hungUp = true;
         device.openFails = OpenOutcome::NotFound;
         Tick(1);
         ASSERT_EQ(run.disconnected, 1);
         if (byStop)
-            view->OnMeasurementStop();
+            measurement->OnMeasurementStop();
         else
             Tick(2);
         EXPECT_EQ(run.running, 0);
@@ -285,7 +286,7 @@ TEST_F(MeasurementRunTest, EachSampleLogsTheReplyToItsOwnQuery)
     ASSERT_GT(longReply.size(), 100u);
     device.replies = {longReply, "+1.6E+00\r", "+1.7E+00\r"};
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(2);
     device.input.insert(device.input.end(), {'+', '9', ',', '\r'}); // late, unasked
     Tick(1);
@@ -303,16 +304,16 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     ASSERT_TRUE(dir.mkdir("share"));
     logPath = PathOf("share/log.txt");
     Answer(1, 10);
-    view->OnMeasurementStart();
+    measurement->OnMeasurementStart();
     Tick(1);
     ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
     Tick(2);
     EXPECT_EQ(run.sampleCount, 3) << "held samples still reach the window";
-    EXPECT_EQ(RunNotice(*view), "2 log lines held for " + logPath + ": No such file or directory");
+    EXPECT_EQ(RunNotice(*measurement), "2 log lines held for " + logPath + ": No such file or directory");
 
     ASSERT_TRUE(dir.mkdir("share"));
     Tick(1);
-    EXPECT_EQ(RunNotice(*view), "");
+    EXPECT_EQ(RunNotice(*measurement), "");
     std::string expected;
     for (int i = 1; i < 4; ++i)
         expected += FormatLogLine(history->time[i], 1500);
@@ -320,7 +321,7 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
 
     ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
     Tick(1);
-    view->OnMeasurementStop();
-    EXPECT_EQ(RunNotice(*view), "1 log line could not be written to " + logPath +
+    measurement->OnMeasurementStop();
+    EXPECT_EQ(RunNotice(*measurement), "1 log line could not be written to " + logPath +
                                     ": No such file or directory");
 }

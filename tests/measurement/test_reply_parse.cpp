@@ -1,6 +1,7 @@
-#include "reply_parse.h"
+#include "measurement/reply_parse.h"
 
 #include <cmath>
+#include "tests/support/row_name.h"
 #include <gtest/gtest.h>
 
 using namespace vesk;
@@ -37,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyParse, ::testing::Values(
     ParseCase{"garbageOnly", "?!xyz#\r", "", 0, {7, 8, 9, 10}},
     ParseCase{"leadingComma", ",1,2", ",1,2", 0, {7, 8, 9, 10}},
     ParseCase{"emptySecondField", "1,,3", "1,,3", 1, {1, 8, 9, 10}}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(ReplyParseLimits, OverflowGivesInfinityAsAField)
 {

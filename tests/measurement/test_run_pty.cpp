@@ -1,6 +1,6 @@
 // Whole runs against the simulated instrument.
-#include "data_log.h"
-#include "sim_fixture.h"
+#include "measurement/data_log.h"
+#include "tests/support/sim_fixture.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
@@ -15,18 +15,18 @@ class RunOnPty : public SimLineTest {
 protected:
     std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
     FakeWindow window;
-    MeasurementRun view{run, *history, link, clock, {window, window, window}};
+    MeasurementRun measurement{run, *history, link, clock, {window, window, window}};
     std::string logPath = PathOf("log.txt");
 
     void StartRun(int interval, int time, int portIndex = 0)
     {
         window.answer = SetupSettings{portIndex, interval, time, logPath, 0.5};
-        view.OnMeasurementStart();
+        measurement.OnMeasurementStart();
     }
     void Tick(int n)
     {
         for (int i = 0; i < n; ++i)
-            view.OnTimer(1);
+            measurement.OnTimer(1);
     }
 };
 

@@ -1,6 +1,7 @@
-#include "sample_history.h"
+#include "measurement/sample_history.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/row_name.h"
 
 using namespace vesk;
 
@@ -43,7 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Counts, HistoryWindow, ::testing::Values(
     WindowCase{"full", 100, 100, 1, 100},
     WindowCase{"firstDrop", 101, 100, 2, 101},
     WindowCase{"long", 250, 100, 151, 250}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(HistoryRestart, NewRunWritesFromIndexZero)
 {

@@ -1,5 +1,6 @@
-#include "pty_client.h"
-#include "sim_instrument.h"
+#include "tests/tools/pty_client.h"
+#include "tools/sim_instrument.h"
+#include "tests/support/row_name.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -123,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(Faults, FaultMode, ::testing::Values(
     FaultCase{"fewFields", Fault::FewFields, false, true, 28, 2, 0},
     // 70 bytes at 1.146 ms each: the last one cannot leave before 69 byte times.
     FaultCase{"lineTiming", Fault::None, true, true, 70, 5, 79}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST_F(SimLine, FollowsChangesAtRunTime)
 {

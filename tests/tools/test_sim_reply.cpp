@@ -1,6 +1,7 @@
-#include "sim_reply.h"
+#include "tools/sim_reply.h"
 
 #include <gtest/gtest.h>
+#include "tests/support/row_name.h"
 
 using namespace vesk::sim;
 
@@ -21,7 +22,7 @@ INSTANTIATE_TEST_SUITE_P(Values, InstrumentNumber, ::testing::Values(
     NumberCase{"zero", 0.0, "+0.000000E+00"},
     NumberCase{"overflowMark", 9.91e37, "+9.910000E+37"},
     NumberCase{"roundsUp", 9.9999999, "+1.000000E+01"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 struct QueryCase { const char* name; const char* line; bool isRead; };
 
@@ -41,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, ReadQuery, ::testing::Values(
     QueryCase{"trailingText", ":READ?X", false},
     QueryCase{"otherCommand", ":OUTP ON", false},
     QueryCase{"empty", "", false}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST(ResistorModel, ReadsAboutFifteenHundredOhmsAtOneMilliamp)
 {

@@ -1,6 +1,6 @@
 // The program's contract with its parent: device path on the first line,
 // a working instrument behind it, and an end when stdin closes.
-#include "pty_client.h"
+#include "tests/tools/pty_client.h"
 
 #include <array>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // One QCoreApplication for the tests, as the program has one when it starts the child.
-#include "qt_test_application.h"
+#include "tests/support/qt_test_application.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,6 @@
-#include "app_identity.h"
-#include "command_line.h"
+#include "common/app_identity.h"
+#include "app/cli/command_line.h"
+#include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
 #include <array>
@@ -93,7 +94,7 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(CommandLines, ParseCommandLineTest, ::testing::ValuesIn(kCases),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         vesk::test::RowName());
 
 TEST(VersionText, ComesFromTheProjectVersion)
 {

@@ -1,9 +1,10 @@
 // The program without a window, run as a child process with no display,
 // against the simulated instrument on a pseudo-terminal.
-#include "remembered_ports.h"
-#include "sim_instrument.h"
+#include "measurement/remembered_ports.h"
+#include "tests/support/row_name.h"
+#include "tools/sim_instrument.h"
 
-#include "../../measurement/fakes.h"
+#include "tests/support/fakes.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -144,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Refusal, ::testing::Values(
     RefusalCase{"missingPort", {"--no-window", "--port", "COM2=/dev/vesk-no-such-tty", "--output", "LOG"}, 1,
                 "vesk: Can't open serial port\nvesk: Can't open serial port COM2 (/dev/vesk-no-such-tty): "
                 "no such device"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    vesk::test::RowName());
 
 TEST_F(NoWindow, APortBoundInTheWindowIsUsedByName)
 {

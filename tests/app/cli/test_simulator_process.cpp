@@ -1,6 +1,7 @@
-#include "simulator_process.h"
+#include "app/cli/simulator_process.h"
 
 #include <QFileInfo>
+#include "tests/support/row_name.h"
 #include <gtest/gtest.h>
 #include <cerrno>
 #include <csignal>
@@ -72,7 +73,7 @@ const FailureCase kFailures[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Failures, SimulatorFailureTest, ::testing::ValuesIn(kFailures),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         vesk::test::RowName());
 
 } // namespace
 } // namespace vesk

@@ -1,6 +1,7 @@
-#include "com_port_dlg.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
 
-#include "qt_test_application.h"
+#include "tests/support/qt_test_application.h"
+#include "tests/support/row_name.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -14,14 +15,7 @@
 
 namespace {
 
-// Names each table row after its case, for readable test names.
-struct RowName {
-    template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& row) const
-    {
-        return row.param.name;
-    }
-};
+using vesk::test::RowName;
 
 VESK_QT_TEST_APPLICATION(QApplication);
 

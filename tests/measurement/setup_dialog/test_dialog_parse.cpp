@@ -1,6 +1,7 @@
-#include "dialog_parse.h"
+#include "measurement/setup_dialog/dialog_parse.h"
 
 #include <clocale>
+#include "tests/support/row_name.h"
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
@@ -12,14 +13,7 @@ using vesk::ScanDialogInt;
 
 namespace {
 
-// Names each table row after its case, for readable test names.
-struct RowName {
-    template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& row) const
-    {
-        return row.param.name;
-    }
-};
+using vesk::test::RowName;
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();

@@ -1,11 +1,12 @@
 // The Setup dialog's device row and file row: what the chosen port stands
 // for, the list of devices present, and where the log will go.
-#include "com_port_dlg.h"
-#include "elided_label.h"
-#include "serial_devices.h"
-#include "sim_instrument.h"
+#include "measurement/setup_dialog/com_port_dlg.h"
+#include "tests/support/row_name.h"
+#include "measurement/setup_dialog/elided_label.h"
+#include "measurement/setup_dialog/serial_devices.h"
+#include "tools/sim_instrument.h"
 
-#include "qt_test_application.h"
+#include "tests/support/qt_test_application.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -23,13 +24,7 @@ namespace {
 
 VESK_QT_TEST_APPLICATION(QApplication);
 
-struct RowName {
-    template <class Param>
-    std::string operator()(const ::testing::TestParamInfo<Param>& row) const
-    {
-        return row.param.name;
-    }
-};
+using vesk::test::RowName;
 
 class SetupRowsTest : public ::testing::Test {
 protected:

@@ -1,7 +1,7 @@
 #pragma once
 // Small doubles for driving a run without a window, a port or real time.
-#include "instrument_link.h"
-#include "measurement_run.h"
+#include "measurement/instrument_link.h"
+#include "measurement/measurement_run.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>

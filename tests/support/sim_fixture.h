@@ -1,10 +1,10 @@
 #pragma once
 // One simulated instrument on a pseudo-terminal, bound to COM1, with the real
 // serial device, clock and link in front of it.
-#include "fakes.h"
-#include "qt_serial_device.h"
-#include "sim_instrument.h"
-#include "temp_dir.h"
+#include "tests/support/fakes.h"
+#include "measurement/qt_serial_device.h"
+#include "tools/sim_instrument.h"
+#include "tests/support/temp_dir.h"
 
 namespace vesk::test {
 
