@@ -1,6 +1,7 @@
 #include "app/headless/headless_run.h"
 
 #include "measurement/run_notices.h"
+#include "measurement/run_progress.h"
 
 namespace vesk {
 
@@ -43,8 +44,7 @@ void HeadlessRun::OnTick()
 
 std::string HeadlessRun::Summary() const
 {
-    return std::to_string(m_run.SamplesTaken() - m_run.Log().HeldCount() - m_run.Log().DroppedCount()) +
-           " samples written, " + std::to_string(m_run.SamplesFailed()) + " failed, " +
+    return std::to_string(LinesWritten(m_run)) + " samples written, " + std::to_string(m_run.SamplesFailed()) + " failed, " +
            std::to_string(m_run.Log().HeldCount() + m_run.Log().DroppedCount()) + " held, log " +
            m_run.m_strOutputFile;
 }

@@ -15,9 +15,6 @@ using namespace vesk::test;
 
 using LinkOnPty = SimLineTest;
 
-namespace {
-std::int64_t MsSince(std::int64_t start) { return ProcessClockMs() - start; }
-} // namespace
 
 TEST_F(LinkOnPty, ShortReplyEndsTwoHundredMsAfterItsLastByte)
 {

@@ -8,6 +8,9 @@
 
 namespace vesk::test {
 
+// Real time passed since a process clock reading [ms].
+inline std::int64_t MsSince(std::int64_t start) { return ProcessClockMs() - start; }
+
 class SimLineTest : public TempDirTest {
 protected:
     void SetUp() override
