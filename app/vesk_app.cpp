@@ -14,8 +14,8 @@ CVeskApp::CVeskApp(CommandLine commandLine, std::unique_ptr<QSettings> settings)
     : m_commandLine(std::move(commandLine)),
       m_settings(settings ? std::move(settings)
                           : std::make_unique<QSettings>(QLatin1String(kAppName), QLatin1String(kAppName))),
-      m_portBindings(m_ports, m_settings.get()),
-      m_link(TheRunState(), m_device, m_clock, m_ports)
+      m_line(TheRunState()),
+      m_portBindings(m_line.ports, m_settings.get())
 {
     // After the remembered bindings, so that --port wins until exit.
     m_portBindings.BindUntilExit(m_commandLine.ports);
@@ -42,7 +42,7 @@ bool CVeskApp::InitInstance()
                              QStringLiteral("Cannot open %1.").arg(*m_commandLine.documentFile));
         return false;
     }
-    m_view = new CVeskView(TheRunState(), TheSampleHistory(), m_link, m_clock);
+    m_view = new CVeskView(TheRunState(), TheSampleHistory(), m_line.link, m_line.clock);
     m_view->SetPortBindings(&m_portBindings);
     m_frame = std::make_unique<CMainFrame>(m_doc, m_view);
     m_frame->show();

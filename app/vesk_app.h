@@ -1,6 +1,6 @@
 #pragma once
 #include "app/cli/command_line.h"
-#include "measurement/instrument_link.h"
+#include "measurement/instrument_line.h"
 #include "app/main_frame.h"
 #include "measurement/port_bindings.h"
 #include "measurement/qt_serial_device.h"
@@ -35,11 +35,9 @@ private:
     CommandLine m_commandLine;
     std::unique_ptr<SimulatorProcess> m_simulator;
     std::unique_ptr<QSettings> m_settings;
-    PortMap m_ports; // what COM1..COM4 stand for: remembered, then the command line's
+    // COM1..COM4 stand for what was remembered, then for the command line's.
+    InstrumentLine<SteadyClock, QtSerialDevice> m_line;
     PortBindings m_portBindings;
-    SteadyClock m_clock;
-    QtSerialDevice m_device;
-    InstrumentLink m_link;
     CVeskDoc m_doc;
     CVeskView* m_view = nullptr;
     // Last, so the window (and with it a running measurement) goes first,

@@ -4,6 +4,7 @@
 #include "measurement/setup_dialog/field_rules.h"
 #include "app/headless/headless_run.h"
 #include "measurement/output_file.h"
+#include "measurement/instrument_line.h"
 #include "measurement/port_bindings.h"
 #include "measurement/qt_serial_device.h"
 #include "app/cli/simulator_process.h"
@@ -55,10 +56,10 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     // The ports as the window has them: bindings made in its Setup dialog,
     // then the command line's.
     QSettings remembered{QLatin1String(kAppName), QLatin1String(kAppName)};
-    PortMap ports;
-    PortBindings bindings(ports, &remembered);
-    bindings.BindUntilExit(commandLine.ports);
     SimulatorProcess simulator(SimulatorProcess::DefaultProgram(), commandLine.simulatorArguments);
+    InstrumentLine<SteadyClock, QtSerialDevice> line(TheRunState());
+    PortBindings bindings(line.ports, &remembered);
+    bindings.BindUntilExit(commandLine.ports);
     if (commandLine.simulate) {
         QString error;
         const auto device = simulator.Start(&error);
@@ -67,10 +68,7 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         bindings.BindUntilExit(1, device->toStdString());
     }
 
-    SteadyClock clock;
-    QtSerialDevice device;
-    InstrumentLink link(TheRunState(), device, clock, ports);
-    HeadlessRun run(TheRunState(), TheSampleHistory(), link, clock, settings);
+    HeadlessRun run(TheRunState(), TheSampleHistory(), line.link, line.clock, settings);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::Stop);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

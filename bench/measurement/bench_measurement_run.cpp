@@ -45,16 +45,11 @@ void BM_SampleOnPseudoTerminal(benchmark::State& state)
         return;
     }
     QTemporaryDir dir;
-    RunState run;
-    auto history = std::make_unique<SampleHistory>();
-    SteadyClock clock;
-    QtSerialDevice device;
-    PortMap ports;
-    ports.BindDevice(1, sim.DevicePath());
-    InstrumentLink link(run, device, clock, ports);
+    LineWithRun<SteadyClock, QtSerialDevice> line;
+    line.ports.BindDevice(1, sim.DevicePath());
     TimedWindow window;
     window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};
-    MeasurementRun measurement(run, *history, link, clock, {window, window, window});
+    MeasurementRun measurement(line.run, *line.history, line.link, line.clock, {window, window, window});
     measurement.OnMeasurementStart();
 
     double cpu = 0, overFloor = 0;
@@ -68,7 +63,7 @@ void BM_SampleOnPseudoTerminal(benchmark::State& state)
     const auto n = static_cast<double>(state.iterations());
     state.counters["cpu_ms_per_sample"] = cpu / n;
     state.counters["wall_ms_over_300ms_floor"] = overFloor / n;
-    state.counters["samples"] = static_cast<double>(run.sampleCount);
+    state.counters["samples"] = static_cast<double>(line.run.sampleCount);
 }
 BENCHMARK(BM_SampleOnPseudoTerminal)->Iterations(25)->Unit(benchmark::kMillisecond);
 
@@ -79,15 +74,14 @@ void BM_MemoryOverThousandSamples(benchmark::State& state)
     for (auto _ : state) {
         QTemporaryDir dir;
         ScriptedLine line;
-        auto& [run, history, clock, device, ports, link] = line;
         FakeWindow window;
         window.answer = SetupSettings{0, 1, 10000000, (dir.path() + "/log.txt").toStdString(), 0.5};
-        MeasurementRun measurement(run, *history, link, clock, {window, window, window});
+        MeasurementRun measurement(line.run, *line.history, line.link, line.clock, {window, window, window});
         measurement.OnMeasurementStart();
         long after100 = 0;
         for (int i = 1; i <= 1000; ++i) {
-            clock.now += 1000;
-            device.written.clear(); // the double's own record, not the program's memory
+            line.clock.now += 1000;
+            line.device.written.clear(); // the double's own record, not the program's memory
             measurement.OnTimer(1);
             if (i == 100)
                 after100 = PeakRssKb();

@@ -20,7 +20,7 @@
 using namespace vesk;
 using namespace vesk::test;
 
-class EndToEnd : public ::testing::Test {
+class EndToEnd : public ::testing::Test, protected LineWithRun<SteadyClock, QtSerialDevice> {
 protected:
     void SetUp() override
     {
@@ -32,12 +32,6 @@ protected:
 
     sim::SimInstrument sim;
     QTemporaryDir dir;
-    RunState run;
-    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
-    SteadyClock clock;
-    QtSerialDevice device;
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
     CVeskDoc doc;
     CVeskView* view = new CVeskView(run, *history, link, clock);
     std::unique_ptr<CMainFrame> frame = std::make_unique<CMainFrame>(doc, view);

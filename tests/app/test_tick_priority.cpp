@@ -94,15 +94,9 @@ private:
 
 } // namespace
 
-class TickPriority : public ::testing::Test {
+class TickPriority : public ::testing::Test, protected LineWithRun<FakeClock, SilentBlockingDevice> {
 protected:
     std::vector<std::string> events;
-    RunState run;
-    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
-    FakeClock clock;
-    SilentBlockingDevice device{clock};
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
     CVeskDoc doc;
     CVeskView* view = new CVeskView(run, *history, link, clock);
     CMainFrame frame{doc, view};

@@ -68,14 +68,7 @@ TEST(Delay, RealSleepReachesTheTarget)
     EXPECT_GE(clock.NowMs(), start + 30);
 }
 
-class LinkRules : public ::testing::Test {
-protected:
-    RunState run;
-    FakeClock clock;
-    ScriptedDevice device{clock};
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
-};
+class LinkRules : public ::testing::Test, protected ScriptedLine {};
 
 TEST_F(LinkRules, SendsOneWritePerByteAndNothingForAnEmptyText)
 {

@@ -13,7 +13,6 @@ using namespace vesk::test;
 
 class RunOnPty : public SimLineTest {
 protected:
-    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
     FakeWindow window;
     MeasurementRun measurement{run, *history, link, clock, {window, window, window}};
     std::string logPath = PathOf("log.txt");

@@ -2,6 +2,7 @@
 // Small doubles for driving a run without a window, a port or real time.
 #include "measurement/instrument_link.h"
 #include "measurement/measurement_run.h"
+#include "tests/support/line_with_run.h"
 
 #include <gtest/gtest.h>
 #include <algorithm>
@@ -97,16 +98,8 @@ public:
     void RequestRepaint() override { ++repaints; }
 };
 
-// A run's state and a link over a scripted line in fake time: what every
-// test of the run or the window stands on.
-struct ScriptedLine {
-    RunState run;
-    std::unique_ptr<SampleHistory> history = std::make_unique<SampleHistory>();
-    FakeClock clock;
-    ScriptedDevice device{clock};
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
-};
+// A run over a scripted line in fake time.
+using ScriptedLine = LineWithRun<FakeClock, ScriptedDevice>;
 
 // The eight commands of one sample, byte for byte.
 inline const std::string kSampleCommands =

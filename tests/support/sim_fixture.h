@@ -11,7 +11,7 @@ namespace vesk::test {
 // Real time passed since a process clock reading [ms].
 inline std::int64_t MsSince(std::int64_t start) { return ProcessClockMs() - start; }
 
-class SimLineTest : public TempDirTest {
+class SimLineTest : public TempDirTest, protected LineWithRun<SteadyClock, QtSerialDevice> {
 protected:
     void SetUp() override
     {
@@ -26,11 +26,6 @@ protected:
     }
 
     sim::SimInstrument sim;
-    RunState run;
-    SteadyClock clock;
-    QtSerialDevice device;
-    PortMap ports;
-    InstrumentLink link{run, device, clock, ports};
 };
 
 } // namespace vesk::test
