@@ -2,6 +2,8 @@
 // to fixed ranges.
 #include "chart/graph.h"
 
+#include "chart/selected_object.h"
+
 #include <cmath>
 
 int g_nMarkerUnit = 1;
@@ -114,6 +116,19 @@ bool CGraph::IsInside(double x, double y) const
     return m_dXMin <= x && x <= m_dXMax && m_dYMin <= y && y <= m_dYMax;
 }
 
+namespace {
+
+// The placement and its margin in the selected brush.
+void PaintBackground(CDC& dc, const RECT& a)
+{
+    CRgn background;
+    background.CreateRectRgn(a.left - 3, a.top - 3, a.right + 4, a.bottom + 5);
+    dc.PaintRgn(&background);
+    background.DeleteObject();
+}
+
+} // namespace
+
 int CGraph::Draw()
 {
     if (m_nSeries < 1 || m_nSeries > kMaxSeries || m_pDC == nullptr || !AreaFits())
@@ -129,24 +144,19 @@ int CGraph::Draw()
         TakeRangesFromData();
     m_pDC->SetBkColor(m_crBack);
     m_pDC->SetTextColor(m_crFore);
-    CPen* pOldPen = m_pDC->SelectObject(&pen);
-    CBrush* pOldBrush = m_pDC->SelectObject(&brush);
-
-    CRgn background;
-    background.CreateRectRgn(m_rcArea.left - 3, m_rcArea.top - 3, m_rcArea.right + 4, m_rcArea.bottom + 5);
-    m_pDC->PaintRgn(&background);
-    background.DeleteObject();
-    m_pDC->SetBkMode(TRANSPARENT);
-
-    const int laidOut = DrawAxes();
-    if (laidOut != 0) {
-        for (int i = 0; i < m_nSeries; ++i)
-            PlotSeries(m_series[i]);
+    int laidOut = 0;
+    {
+        // Leaving the block selects the old brush back, then the old pen.
+        const SelectedObject selectedPen(*m_pDC, pen);
+        const SelectedObject selectedBrush(*m_pDC, brush);
+        PaintBackground(*m_pDC, m_rcArea);
+        m_pDC->SetBkMode(TRANSPARENT);
+        laidOut = DrawAxes();
+        if (laidOut != 0) {
+            for (int i = 0; i < m_nSeries; ++i)
+                PlotSeries(m_series[i]);
+        }
     }
-    m_pDC->SelectObject(pOldBrush);
-    m_pDC->SelectObject(pOldPen);
-    pen.DeleteObject();
-    brush.DeleteObject();
     if (laidOut == 0)
         return 0;
     m_bDrawn = 1;
