@@ -1,41 +1,156 @@
-// Whole-view paint with a full window of 100 samples at 640 x 480, as each
-// sample of a long run repaints it.
+// Whole-view paint with a full window of 100 samples at 640 x 480, three ways:
+// rolling (a new sample and a new clock second per frame, as in a live run),
+// static (the same frame again, as an expose repaints it) and a floor that
+// draws as many lines, boxes and texts with QPainter alone.
 #include "tests/support/fakes.h"
 #include "chart/image_dc.h"
 #include "measurement/sample_history.h"
 #include "app/vesk_view.h"
 
 #include <QApplication>
+#include <QFont>
+#include <QStaticText>
+#include <QString>
 #include <benchmark/benchmark.h>
 #include <cmath>
+#include <string_view>
+#include <vector>
 
 using namespace vesk;
 using namespace vesk::test;
 
 namespace {
 
-void BM_ViewPaint(benchmark::State& state)
-{
+constexpr int kWidthPx = 640;
+constexpr int kHeightPx = 480;
+
+// The view over a scripted line, sized as the benchmark's canvas.
+struct PaintedView {
     ScriptedLine line;
-    auto& [run, history, clock, device, ports, link] = line;
-    CVeskView view(run, *history, link, clock);
-    view.setTimer = [] { return true; };
-    view.resize(640, 480);
-    QImage canvas(640, 480, QImage::Format_RGB32);
-    int next = 0;
-    for (auto _ : state) {
-        // A new sample per frame, so the window shifts as in a live run.
-        run.elapsedTime = next * 1.0;
-        run.reading[0] = 1500 + 20 * std::sin(next * 0.1);
-        AppendSample(run, *history);
+    CVeskView view{line.run, *line.history, line.link, line.clock};
+    int next = 0; // samples so far; one per second of the run
+
+    PaintedView()
+    {
+        view.setTimer = [] { return true; };
+        view.resize(kWidthPx, kHeightPx);
+    }
+    // The next second of the run: its sample enters the window and the
+    // clock line shows it.
+    void NextSecond()
+    {
+        line.run.elapsedTime = next * 1.0;
+        line.run.reading[0] = 1500 + 20 * std::sin(next * 0.1);
+        AppendSample(line.run, *line.history);
         ++next;
-        canvas.fill(Qt::white);
-        CImageDC dc(&canvas);
-        view.OnDraw(&dc);
-        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    void FillWindow()
+    {
+        for (int i = 0; i < SampleHistory::kWindow; ++i)
+            NextSecond();
+    }
+};
+
+void PaintInto(CVeskView& view, QImage& canvas)
+{
+    canvas.fill(Qt::white);
+    CImageDC dc(&canvas);
+    view.OnDraw(&dc);
+    benchmark::DoNotOptimize(canvas.constBits());
+}
+
+void BM_ViewPaintRolling(benchmark::State& state)
+{
+    PaintedView painted;
+    painted.FillWindow();
+    QImage canvas(kWidthPx, kHeightPx, QImage::Format_RGB32);
+    for (auto _ : state) {
+        painted.NextSecond();
+        PaintInto(painted.view, canvas);
     }
 }
-BENCHMARK(BM_ViewPaint)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ViewPaintRolling)->Unit(benchmark::kMicrosecond);
+
+void BM_ViewPaintStatic(benchmark::State& state)
+{
+    PaintedView painted;
+    painted.FillWindow();
+    QImage canvas(kWidthPx, kHeightPx, QImage::Format_RGB32);
+    for (auto _ : state)
+        PaintInto(painted.view, canvas);
+}
+BENCHMARK(BM_ViewPaintStatic)->Unit(benchmark::kMicrosecond);
+
+// What one paint of the view draws.
+struct DrawnCounts {
+    int lines = 0;
+    int boxes = 0; // rectangles, ellipses and filled regions
+    std::vector<QString> texts;
+};
+
+// A surface that counts what it draws, for the floor.
+class CountingDC final : public CImageDC {
+public:
+    CountingDC(QImage* pImage, DrawnCounts& counts) : CImageDC(pImage), m_counts(counts) {}
+
+protected:
+    void OnLineTo(POINT from, POINT to) override { ++m_counts.lines; CImageDC::OnLineTo(from, to); }
+    void OnRectangle(const RECT& rc) override { ++m_counts.boxes; CImageDC::OnRectangle(rc); }
+    void OnEllipse(const RECT& rc) override { ++m_counts.boxes; CImageDC::OnEllipse(rc); }
+    void OnPaintRgn(const RECT& rc) override { ++m_counts.boxes; CImageDC::OnPaintRgn(rc); }
+    void OnTextOut(int x, int y, std::string_view text) override
+    {
+        m_counts.texts.push_back(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+        CImageDC::OnTextOut(x, y, text);
+    }
+
+private:
+    DrawnCounts& m_counts;
+};
+
+DrawnCounts CountPaint(CVeskView& view)
+{
+    QImage canvas(kWidthPx, kHeightPx, QImage::Format_RGB32);
+    canvas.fill(Qt::white);
+    DrawnCounts counts;
+    CountingDC dc(&canvas, counts);
+    view.OnDraw(&dc);
+    return counts;
+}
+
+// A rough floor: as many one-pixel line segments, 5 x 5 boxes and texts
+// (the same strings, laid out once in one 12 px Liberation Sans) as the
+// static view paints, drawn straight with QPainter on a canvas of the same
+// size. No shaping per frame: the view's kept texts skip it too.
+void BM_RawQPainterFloor(benchmark::State& state)
+{
+    PaintedView painted;
+    painted.FillWindow();
+    const DrawnCounts counted = CountPaint(painted.view);
+    QImage canvas(kWidthPx, kHeightPx, QImage::Format_RGB32);
+    QFont font(QStringLiteral("Liberation Sans"));
+    font.setPixelSize(12);
+    std::vector<QStaticText> texts(counted.texts.begin(), counted.texts.end());
+    for (QStaticText& text : texts)
+        text.prepare(QTransform(), font);
+    for (auto _ : state) {
+        canvas.fill(Qt::white);
+        QPainter p(&canvas);
+        p.setFont(font);
+        for (int i = 0; i < counted.lines; ++i)
+            p.drawLine(i % kWidthPx, 100 + i % 300, (i + 6) % kWidthPx, 110 + i % 300);
+        for (int i = 0; i < counted.boxes; ++i)
+            p.drawRect(i * 6 % kWidthPx, 80 + i % 350, 5, 5);
+        for (int i = 0; i < static_cast<int>(texts.size()); ++i)
+            p.drawStaticText(i * 37 % (kWidthPx - 100), 20 + i * 13 % (kHeightPx - 40), texts[i]);
+        p.end();
+        benchmark::DoNotOptimize(canvas.constBits());
+    }
+    state.counters["lines"] = counted.lines;
+    state.counters["boxes"] = counted.boxes;
+    state.counters["texts"] = static_cast<double>(counted.texts.size());
+}
+BENCHMARK(BM_RawQPainterFloor)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
