@@ -115,3 +115,124 @@ TEST_F(LinkRules, SilentLineEndsAtTheTotalLimit)
     EXPECT_EQ(buffer[0], '\0');
     EXPECT_EQ(clock.now - start, 100 + 200 * 100 + 100);
 }
+
+// A reply that the line delivers in pieces, each at its own moment of fake
+// time (ms after the reply was asked for), possibly followed by a hang-up.
+struct Piece { std::int64_t atMs; std::string bytes; };
+
+class PiecewiseDevice final : public ISerialDevice {
+public:
+    explicit PiecewiseDevice(FakeClock& clock) : m_clock(clock) {}
+
+    void Script(std::int64_t start, std::vector<Piece> pieces, std::int64_t hangUpAtMs)
+    {
+        m_start = start;
+        m_pieces.assign(pieces.begin(), pieces.end());
+        m_hangUpAt = hangUpAtMs;
+    }
+    OpenResult Open(const std::string&) override { return {OpenOutcome::Opened, {}}; }
+    void Close() override {}
+    WriteOutcome WriteByte(char, int) override { return WriteOutcome::Sent; }
+    // Blocks as a port read does: until a piece or the hang-up is due, at most waitMs.
+    ReadResult Read(char* buffer, int max, int waitMs) override
+    {
+        if (int n = TakeDue(buffer, max))
+            return {n, false};
+        if (HungUp())
+            return {0, true};
+        const std::int64_t wakeAt = std::min(m_clock.now + waitMs, NextEventAt());
+        m_clock.now = std::max(m_clock.now, wakeAt);
+        if (int n = TakeDue(buffer, max))
+            return {n, false};
+        return {0, HungUp()};
+    }
+    int BytesWaiting() override { return 0; }
+    void DiscardInput() override {}
+
+private:
+    bool HungUp() const { return m_hangUpAt >= 0 && m_clock.now >= m_start + m_hangUpAt; }
+    std::int64_t NextEventAt() const
+    {
+        std::int64_t next = INT64_MAX;
+        if (!m_pieces.empty())
+            next = m_start + m_pieces.front().atMs;
+        if (m_hangUpAt >= 0)
+            next = std::min(next, m_start + m_hangUpAt);
+        return next;
+    }
+    int TakeDue(char* buffer, int max)
+    {
+        int n = 0;
+        while (n < max && !m_pieces.empty() && m_start + m_pieces.front().atMs <= m_clock.now) {
+            std::string& bytes = m_pieces.front().bytes;
+            const int take = std::min<int>(max - n, static_cast<int>(bytes.size()));
+            bytes.copy(buffer + n, static_cast<std::size_t>(take));
+            bytes.erase(0, static_cast<std::size_t>(take));
+            n += take;
+            if (bytes.empty())
+                m_pieces.pop_front();
+        }
+        return n;
+    }
+
+    FakeClock& m_clock;
+    std::int64_t m_start = 0;
+    std::deque<Piece> m_pieces;
+    std::int64_t m_hangUpAt = -1;
+};
+
+std::vector<Piece> TenByteBurstsEvery(int gapMs, int count)
+{
+    std::vector<Piece> pieces;
+    for (int i = 0; i < count; ++i)
+        pieces.push_back({120 + std::int64_t{i} * gapMs, std::string(10, static_cast<char>('0' + i % 10))});
+    return pieces;
+}
+
+struct PieceCase {
+    const char* name;
+    std::vector<Piece> pieces;
+    std::int64_t hangUpAtMs; // -1: the line stays
+    std::string text;        // what the read returns
+    ReadEnd end;
+    std::int64_t endsAtMs;   // after the reply was asked for
+};
+
+class ReplyInPieces : public ::testing::TestWithParam<PieceCase> {
+protected:
+    LineWithRun<FakeClock, PiecewiseDevice> line;
+};
+
+// The read begins 100 ms after the request; a started reply ends 200 ms
+// after its last byte, at 100 bytes, or at a hang-up.
+TEST_P(ReplyInPieces, JoinsPiecesUntilTheLineFallsQuiet)
+{
+    const auto& c = GetParam();
+    ASSERT_TRUE(line.link.OpenPort(1));
+    const std::int64_t start = line.clock.now;
+    line.device.Script(start, c.pieces, c.hangUpAtMs);
+    char buffer[InstrumentLink::kReplyBufferSize];
+    const ReplyResult reply = line.link.ReadReply(buffer);
+    EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(reply.bytes)), c.text);
+    EXPECT_EQ(buffer[reply.bytes], '\0');
+    EXPECT_EQ(reply.end, c.end);
+    EXPECT_EQ(line.clock.now - start, c.endsAtMs);
+    EXPECT_EQ(line.run.portHandle == nullptr, c.end == ReadEnd::HangUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pieces, ReplyInPieces, ::testing::Values(
+    PieceCase{"wholeBeforeTheRead", {{50, "+1.5E+00\r"}}, -1, "+1.5E+00\r", ReadEnd::Reply, 300},
+    PieceCase{"threePieces150msApart", {{120, "+1.5"}, {270, "00E+0"}, {420, "0,+1E-3\r"}}, -1,
+              "+1.500E+00,+1E-3\r", ReadEnd::Reply, 620},
+    PieceCase{"quietTimeCountsFromTheLatestPiece", {{120, "+1.5"}, {121, "00"}, {321, "E+00\r"}}, -1,
+              "+1.500E+00\r", ReadEnd::Reply, 521},
+    PieceCase{"gapOver200msEndsTheReply", {{120, "+1.5"}, {350, "00E+00\r"}}, -1, "+1.5", ReadEnd::Reply,
+              320},
+    PieceCase{"hundredBytesEndTheRead", TenByteBurstsEvery(150, 12), -1,
+              "0000000000111111111122222222223333333333444444444455555555556666666666"
+              "777777777788888888889999999999",
+              ReadEnd::Reply, 120 + 9 * 150},
+    PieceCase{"hangUpAfterAPiece", {{120, "+1.5"}}, 250, "+1.5", ReadEnd::HangUp, 250},
+    PieceCase{"hangUpBeforeAnyByte", {}, 5000, "", ReadEnd::HangUp, 5000},
+    PieceCase{"silenceRunsToTheTotalLimit", {}, -1, "", ReadEnd::Silence, 100 + 200 * 100 + 100}),
+    vesk::test::RowName());
