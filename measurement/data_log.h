@@ -51,6 +51,8 @@ public:
 
     std::size_t HeldCount() const { return m_held.size(); }
     std::uint64_t DroppedCount() const { return m_dropped; }
+    // Lines that have not reached the file: held still, or dropped for room.
+    std::uint64_t UnwrittenCount() const { return HeldCount() + m_dropped; }
     // The system's reason the latest attempt failed; empty once none is held.
     const std::string& HeldReason() const { return m_reason; }
     // Where the held (and dropped) lines should have gone.

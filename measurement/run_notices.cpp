@@ -33,7 +33,7 @@ std::string LogNotice(const MeasurementRun& run)
     const DataLog& log = run.Log();
     if (run.State().running || log.HeldCount() == 0)
         return HeldLinesNotice(log);
-    const std::uint64_t lost = log.HeldCount() + log.DroppedCount();
+    const std::uint64_t lost = log.UnwrittenCount();
     std::string text = std::to_string(lost) + (lost == 1 ? " log line" : " log lines") +
                        " could not be written to " + log.HeldPath();
     return log.HeldReason().empty() ? text : text + ": " + log.HeldReason();

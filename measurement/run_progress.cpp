@@ -35,8 +35,7 @@ std::uint64_t LinesWritten(const MeasurementRun& run)
 {
     // Every sample taken went to the log at once or is held for it; the
     // oldest held ones may have been dropped.
-    const DataLog& log = run.Log();
-    const std::uint64_t notWritten = log.HeldCount() + log.DroppedCount();
+    const std::uint64_t notWritten = run.Log().UnwrittenCount();
     return run.SamplesTaken() > notWritten ? run.SamplesTaken() - notWritten : 0;
 }
 

@@ -45,7 +45,7 @@ void HeadlessRun::OnTick()
 std::string HeadlessRun::Summary() const
 {
     return std::to_string(LinesWritten(m_run)) + " samples written, " + std::to_string(m_run.SamplesFailed()) + " failed, " +
-           std::to_string(m_run.Log().HeldCount() + m_run.Log().DroppedCount()) + " held, log " +
+           std::to_string(m_run.Log().UnwrittenCount()) + " held, log " +
            m_run.m_strOutputFile;
 }
 

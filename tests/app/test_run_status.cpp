@@ -92,12 +92,12 @@ TEST_F(RunStatus, LongPathIsShortenedInTheMiddleAndWholeInItsTooltip)
     Start(log.toStdString(), 1, 10);
     frame->resize(500, frame->height());
     QApplication::processEvents(); // the status bar lays out its panes
-    auto* path = frame->statusBar()->findChild<ElidedLabel*>();
-    ASSERT_NE(path, nullptr);
-    EXPECT_EQ(path->toolTip(), log);
-    EXPECT_TRUE(path->text().contains(QChar(0x2026))) << path->text().toStdString();
-    EXPECT_TRUE(path->text().startsWith(log.left(4))) << path->text().toStdString();
-    EXPECT_TRUE(path->text().endsWith("monday.txt")) << path->text().toStdString();
+    auto* pathLabel = frame->statusBar()->findChild<ElidedLabel*>();
+    ASSERT_NE(pathLabel, nullptr);
+    EXPECT_EQ(pathLabel->toolTip(), log);
+    EXPECT_TRUE(pathLabel->text().contains(QChar(0x2026))) << pathLabel->text().toStdString();
+    EXPECT_TRUE(pathLabel->text().startsWith(log.left(4))) << pathLabel->text().toStdString();
+    EXPECT_TRUE(pathLabel->text().endsWith("monday.txt")) << pathLabel->text().toStdString();
 }
 
 // Lines the disk refused are not counted as written; the notice about them

@@ -104,6 +104,7 @@ TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
         Append(n);
     EXPECT_EQ(log.HeldCount(), DataLog::kMaxHeld);
     EXPECT_EQ(log.DroppedCount(), 3u);
+    EXPECT_EQ(log.UnwrittenCount(), DataLog::kMaxHeld + 3);
     EXPECT_EQ(HeldLinesNotice(log), "100000 log lines held for /data/run.txt: Permission denied, 3 dropped");
 
     disk.Recover();
@@ -111,6 +112,7 @@ TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
     // Compared whole but not printed: 2.4 MB.
     EXPECT_TRUE(disk.file == Lines(4, total)) << "starts with " << disk.file.substr(0, 2 * kLine);
     EXPECT_EQ(HeldLinesNotice(log), "3 log lines dropped from /data/run.txt");
+    EXPECT_EQ(log.UnwrittenCount(), 3u);
 
     ASSERT_TRUE(log.Create(kPath)); // the next run starts with nothing held or dropped
     EXPECT_EQ(disk.file, "");
