@@ -55,6 +55,34 @@ int HeightAt(QFont& font, int pixelSize)
     return QFontMetrics(font).height();
 }
 
+// QFontMetrics::horizontalAdvance measures a text only up to U+009C, Qt's
+// separator of a text's length variants, which is how ANSI byte 0x9C reads.
+int MeasuredLength(const QString& text)
+{
+    const qsizetype separator = text.indexOf(QChar(0x9C));
+    return static_cast<int>(separator < 0 ? text.size() : separator);
+}
+
+// One layout gives both the runs and the width. The width is the caret's
+// place after the measured characters, rounded: the pixels
+// QFontMetrics::horizontalAdvance gives, also for a soft hyphen that the
+// layout shows at the line's end and that horizontalAdvance leaves out.
+ShapedText ShapeOnce(const QFont& font, std::string_view text)
+{
+    // The system's texts are 8-bit ANSI; Latin-1 is their Unicode reading.
+    const QString qs = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    QTextLayout layout(qs, font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid())
+        line.setLineWidth(1.0e6);
+    layout.endLayout();
+    ShapedText shaped;
+    shaped.width = line.isValid() ? qRound(line.cursorToX(MeasuredLength(qs))) : 0;
+    shaped.runs = layout.glyphRuns();
+    return shaped;
+}
+
 } // namespace
 
 FontFace::FontFace(const LOGFONT& lf)
@@ -107,17 +135,5 @@ ShapedText FontFace::Shape(std::string_view text) const
         return it->second;
     if (m_texts.size() >= kMaxTexts)
         m_texts.clear();
-
-    // The system's texts are 8-bit ANSI; Latin-1 is their Unicode reading.
-    const QString qs = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    ShapedText shaped;
-    shaped.width = QFontMetrics(m_font).horizontalAdvance(qs);
-    QTextLayout layout(qs, m_font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setLineWidth(1.0e6);
-    layout.endLayout();
-    shaped.runs = layout.glyphRuns();
-    return m_texts.emplace(std::move(key), std::move(shaped)).first->second;
+    return m_texts.emplace(std::move(key), ShapeOnce(m_font, text)).first->second;
 }
