@@ -24,11 +24,19 @@ namespace {
 constexpr int kWidthPx = 640;
 constexpr int kHeightPx = 480;
 
+// The next second of the run, counted across every run of every benchmark:
+// a live clock line never shows a second twice, and the benchmark library
+// runs each benchmark several times in one process.
+int NextSecondOfTheRun()
+{
+    static int second = 0;
+    return second++;
+}
+
 // The view over a scripted line, sized as the benchmark's canvas.
 struct PaintedView {
     ScriptedLine line;
     CVeskView view{line.run, *line.history, line.link, line.clock};
-    int next = 0; // samples so far; one per second of the run
 
     PaintedView()
     {
@@ -39,10 +47,10 @@ struct PaintedView {
     // clock line shows it.
     void NextSecond()
     {
-        line.run.elapsedTime = next * 1.0;
-        line.run.reading[0] = 1500 + 20 * std::sin(next * 0.1);
+        const int second = NextSecondOfTheRun();
+        line.run.elapsedTime = second * 1.0;
+        line.run.reading[0] = 1500 + 20 * std::sin(second * 0.1);
         AppendSample(line.run, *line.history);
-        ++next;
     }
     void FillWindow()
     {
