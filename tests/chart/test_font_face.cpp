@@ -1,4 +1,5 @@
-// Shaped texts of a face: one layout per text, widths as Qt measures them.
+// Shaped texts of a face: one layout per text, widths as Qt measures them, and
+// which texts the face keeps.
 #include "chart/font_face.h"
 #include "tests/support/row_name.h"
 
@@ -6,6 +7,7 @@
 #include <QString>
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -56,5 +58,46 @@ INSTANTIATE_TEST_SUITE_P(Texts, ShapedWidth, ::testing::Values(
     WidthCase{"softHyphenAtEnd", "Ampli\xad"},   // drawn as a hyphen, not measured
     WidthCase{"separator0x9C", "12\x9c" "345"}), // Qt measures up to the separator
     vesk::test::RowName());
+
+// A paint measures a text and then draws it: one use, one layout.
+void Draw(const FontFace& face, const std::string& text)
+{
+    (void)face.Shape(text);
+    (void)face.Shape(text);
+}
+
+// A clock line new every second for longer than the face keeps texts: the
+// chart's label drawn on every paint stays kept, and each clock text is laid
+// out once.
+TEST(KeptTexts, OneOffTextsDoNotEvictARepeatingLabel)
+{
+    const FontFace& face = FontFace::For(Font("Swiss", 23));
+    const std::size_t before = face.Shapings();
+    const std::size_t paints = 2 * FontFace::kMaxTexts + 100;
+    for (std::size_t second = 0; second < paints; ++second) {
+        Draw(face, "Amplitude");
+        Draw(face, "00:00:" + std::to_string(second));
+    }
+    EXPECT_EQ(face.Shapings() - before, 1 + paints);
+}
+
+// Texts that each repeat fill the kept table to its bound; then the face
+// forgets them and shapes again, and what it handed out before stays whole.
+TEST(KeptTexts, RepeatingTextsBeyondTheBoundAreForgotten)
+{
+    const FontFace& face = FontFace::For(Font("Swiss", 25));
+    const ShapedText held = face.Shape("label 0");
+    const QFontMetrics metrics(face.Font());
+    // The last text to be kept finds the table full and empties it first.
+    for (std::size_t i = 1; i <= FontFace::kMaxTexts + 1; ++i) {
+        (void)face.Shape("label " + std::to_string(i));
+        (void)face.Shape("label " + std::to_string(i - 1)); // its second use: kept
+    }
+    const std::size_t before = face.Shapings();
+    (void)face.Shape("label 0");
+    EXPECT_EQ(face.Shapings() - before, 1u);
+    EXPECT_EQ(held.width, metrics.horizontalAdvance("label 0"));
+    EXPECT_FALSE(held.runs.isEmpty());
+}
 
 } // namespace
