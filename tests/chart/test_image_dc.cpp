@@ -298,9 +298,17 @@ TEST(ShapedTexts, HeldResultsOutliveTheCacheBeingEmptied)
     // Bound the way a caller would hold the result without thinking twice.
     const ShapedText& first = face.Shape("Amplitude");
     const ShapedText& second = face.Shape("Time [s]");
-    // More new texts than the face keeps: it empties its table at least once.
-    for (std::size_t i = 0; i <= FontFace::kMaxTexts; ++i)
-        face.Shape("label " + std::to_string(i));
+    // More texts than the face keeps, each coming back after another new one
+    // (which earns it a place): the table empties at least once.
+    for (std::size_t i = 0; i <= FontFace::kMaxTexts; ++i) {
+        const std::string label = "label " + std::to_string(i);
+        face.Shape(label);
+        face.Shape(label + "'");
+        face.Shape(label);
+    }
+    const std::size_t shapings = face.Shapings();
+    face.Shape("label 0");
+    ASSERT_EQ(face.Shapings(), shapings + 1) << "the first kept label should have been forgotten";
 
     const QFontMetrics metrics(face.Font());
     EXPECT_EQ(first.width, metrics.horizontalAdvance("Amplitude"));
