@@ -45,4 +45,9 @@ std::string FormatFixed(double value, int decimals)
     return std::string(buf, res.ptr);
 }
 
+std::string Counted(std::uint64_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
 } // namespace vesk

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 namespace vesk {
@@ -11,5 +12,8 @@ std::string FormatGeneral(double value, int precision = 6);
 
 // Fixed-point with the given number of decimals ("%.2f"), locale-independent.
 std::string FormatFixed(double value, int decimals);
+
+// A count with its noun, singular for one: "1 sample", "3 log lines".
+std::string Counted(std::uint64_t count, const char* one, const char* many);
 
 } // namespace vesk

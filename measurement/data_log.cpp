@@ -4,12 +4,6 @@
 #include "measurement/qt_log_storage.h"
 
 namespace vesk {
-namespace {
-std::string CountOfLines(std::uint64_t count)
-{
-    return std::to_string(count) + (count == 1 ? " log line" : " log lines");
-}
-} // namespace
 
 std::string FormatLogLine(double elapsedTime, double value)
 {
@@ -154,13 +148,14 @@ void DataLog::CutBack(const std::string& path, std::uint64_t length)
 std::string HeldLinesNotice(const DataLog& log)
 {
     if (log.HeldCount() > 0) {
-        std::string text = CountOfLines(log.HeldCount()) + " held for " + log.HeldPath() + ": " + log.HeldReason();
+        std::string text = Counted(log.HeldCount(), "log line", "log lines") + " held for " + log.HeldPath() +
+                           ": " + log.HeldReason();
         if (log.DroppedCount() > 0)
             text += ", " + std::to_string(log.DroppedCount()) + " dropped";
         return text;
     }
     if (log.DroppedCount() > 0)
-        return CountOfLines(log.DroppedCount()) + " dropped from " + log.HeldPath();
+        return Counted(log.DroppedCount(), "log line", "log lines") + " dropped from " + log.HeldPath();
     return {};
 }
 

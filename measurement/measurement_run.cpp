@@ -131,9 +131,15 @@ bool MeasurementRun::LineReady()
 {
     if (!m_run.disconnected || m_link.OpenPort(m_run.portNumber))
         return true;
+    SampleFailed();
+    return false;
+}
+
+// A sample fell due and gave no value: counted, and the window shows why.
+void MeasurementRun::SampleFailed()
+{
     ++m_samplesFailed;
     m_with.repaint.RequestRepaint();
-    return false;
 }
 
 void MeasurementRun::TakeSample()
@@ -159,8 +165,7 @@ void MeasurementRun::TakeSample()
     m_lastReadEnd = reply.end;
     if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
         // A reply cut off by the hang-up may end in half a number.
-        ++m_samplesFailed;
-        m_with.repaint.RequestRepaint();
+        SampleFailed();
         return;
     }
 
@@ -170,8 +175,7 @@ void MeasurementRun::TakeSample()
         // Nothing usable came back: no value is invented and nothing is
         // logged under a new time; the window tells the user instead.
         m_run.lastSampleFailed = 1;
-        ++m_samplesFailed;
-        m_with.repaint.RequestRepaint();
+        SampleFailed();
         return;
     }
     m_run.reading[0] *= kFieldOneScale;

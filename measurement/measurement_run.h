@@ -59,6 +59,7 @@ public:
 private:
     void TakeSample();
     bool LineReady();
+    void SampleFailed();
     double ClockSeconds();
 
     RunState& m_run;

@@ -1,5 +1,6 @@
 #include "measurement/run_notices.h"
 
+#include "common/number_format.h"
 #include "measurement/measurement_run.h"
 
 namespace vesk {
@@ -33,9 +34,8 @@ std::string LogNotice(const MeasurementRun& run)
     const DataLog& log = run.Log();
     if (run.State().running || log.HeldCount() == 0)
         return HeldLinesNotice(log);
-    const std::uint64_t lost = log.UnwrittenCount();
-    std::string text = std::to_string(lost) + (lost == 1 ? " log line" : " log lines") +
-                       " could not be written to " + log.HeldPath();
+    std::string text =
+        Counted(log.UnwrittenCount(), "log line", "log lines") + " could not be written to " + log.HeldPath();
     return log.HeldReason().empty() ? text : text + ": " + log.HeldReason();
 }
 

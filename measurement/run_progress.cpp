@@ -1,19 +1,12 @@
 #include "measurement/run_progress.h"
 
+#include "common/number_format.h"
 #include "measurement/measurement_run.h"
 
 #include <QFileInfo>
 #include <cstdio>
 
 namespace vesk {
-namespace {
-
-std::string Counted(std::uint64_t count, const char* one, const char* many)
-{
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
-} // namespace
 
 RunProgress ProgressOf(const MeasurementRun& run)
 {
