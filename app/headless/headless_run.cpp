@@ -2,6 +2,7 @@
 
 #include "measurement/run_notices.h"
 #include "measurement/run_progress.h"
+#include "measurement/start_failure.h"
 
 namespace vesk {
 
@@ -55,10 +56,12 @@ std::optional<SetupSettings> HeadlessRun::PromptSettings(int)
     return m_settings;
 }
 
+// The short text, then the whole account the window gives in its details:
+// which file or device, and the system's reason.
 void HeadlessRun::ShowMessage(const std::string& text)
 {
     std::fprintf(m_err, "vesk: %s\n", text.c_str());
-    const std::string detail = m_run.StartProblem();
+    const std::string detail = StartFailureNotice(m_run);
     if (!detail.empty() && detail != text)
         std::fprintf(m_err, "vesk: %s\n", detail.c_str());
     std::fflush(m_err);

@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Refusal, ::testing::Values(
     RefusalCase{"logHoldsData", {"--no-window", "--port", "COM2=TTY", "--output", "LOG"}, 1,
                 "already holds data: add --force to replace it", true},
     RefusalCase{"uncreatableLog", {"--no-window", "--port", "COM2=TTY", "--output", "/nonexistent/dir/run.txt"},
-                1, "vesk: Can't create file : /nonexistent/dir/run.txt"},
+                1, "vesk: Can't create file : /nonexistent/dir/run.txt\n"
+                   "vesk: Can't create file : /nonexistent/dir/run.txt: No such file or directory"},
     RefusalCase{"missingPort", {"--no-window", "--port", "COM2=/dev/vesk-no-such-tty", "--output", "LOG"}, 1,
                 "vesk: Can't open serial port\nvesk: Can't open serial port COM2 (/dev/vesk-no-such-tty): "
                 "no such device"}),
