@@ -29,13 +29,11 @@ bool CVeskApp::InitInstance()
         m_simulator = std::make_unique<SimulatorProcess>(SimulatorProcess::DefaultProgram(),
                                                          m_commandLine.simulatorArguments);
         QString error;
-        const auto device = m_simulator->Start(&error);
-        if (!device) {
+        if (!StartOnSimulatedPort(*m_simulator, m_portBindings, &error)) {
             QMessageBox::warning(nullptr, QLatin1String(kAppName),
                                  QStringLiteral("The simulated instrument did not start: %1").arg(error));
             return false;
         }
-        m_portBindings.BindUntilExit(1, device->toStdString());
     }
     if (m_commandLine.documentFile && !m_doc.OnOpenDocument(*m_commandLine.documentFile)) {
         QMessageBox::warning(nullptr, QLatin1String(kAppName),

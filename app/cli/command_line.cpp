@@ -1,6 +1,7 @@
 #include "app/cli/command_line.h"
 
 #include "common/app_identity.h"
+#include "app/cli/simulator_process.h"
 
 #include <QSet>
 #include <string>
@@ -134,7 +135,7 @@ private:
     // silently lost; say so instead.
     void CheckCombination()
     {
-        if (m_result.simulate && m_boundPorts.contains(QStringLiteral("COM1")))
+        if (m_result.simulate && m_boundPorts.contains(QString::fromStdString(PortMap::PortName(kSimulatedPort))))
             Fail(QStringLiteral("--simulate binds COM1 to the simulated instrument: bind another port with --port"));
         else if (!m_result.simulate && !m_result.simulatorArguments.isEmpty())
             Fail(QStringLiteral("--sim-fault needs --simulate"));

@@ -1,5 +1,7 @@
 #include "app/cli/simulator_process.h"
 
+#include "measurement/port_bindings.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QFileInfo>
@@ -93,6 +95,15 @@ void SimulatorProcess::Stop()
 qint64 SimulatorProcess::ProcessId() const
 {
     return m_process.state() == QProcess::NotRunning ? 0 : m_process.processId();
+}
+
+bool StartOnSimulatedPort(SimulatorProcess& simulator, PortBindings& bindings, QString* error)
+{
+    const auto device = simulator.Start(error);
+    if (!device)
+        return false;
+    bindings.BindUntilExit(kSimulatedPort, device->toStdString());
+    return true;
 }
 
 } // namespace vesk

@@ -6,6 +6,8 @@
 
 namespace vesk {
 
+class PortBindings;
+
 // The simulated instrument (vesk-sim) as a child process on a pseudo-terminal.
 // The child lives while this object does: it ends when its stdin, a pipe held
 // here, reaches end-of-file, and the kernel also ends it if this process dies.
@@ -39,5 +41,12 @@ private:
     QStringList m_arguments;
     QProcess m_process;
 };
+
+// The port the simulated instrument stands for: COM1.
+inline constexpr int kSimulatedPort = 1;
+
+// Starts the simulated instrument and binds its port to it until the program
+// ends; false, with *error filled, when it does not start.
+bool StartOnSimulatedPort(SimulatorProcess& simulator, PortBindings& bindings, QString* error);
 
 } // namespace vesk

@@ -62,10 +62,8 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     bindings.BindUntilExit(commandLine.ports);
     if (commandLine.simulate) {
         QString error;
-        const auto device = simulator.Start(&error);
-        if (!device)
+        if (!StartOnSimulatedPort(simulator, bindings, &error))
             return Refuse("the simulated instrument did not start: " + error.toStdString(), kStartFailed);
-        bindings.BindUntilExit(1, device->toStdString());
     }
 
     HeadlessRun run(TheRunState(), TheSampleHistory(), line.link, line.clock, settings);
