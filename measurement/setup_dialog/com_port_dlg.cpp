@@ -122,12 +122,12 @@ bool CComPortDlg::ExchangeDevice(bool save)
         return true;
     }
     m_strDevice = m_ui->deviceEdit->text().trimmed();
-    if (m_nPort < 0 || m_nPort >= vesk::PortMap::kPortCount)
+    const vesk::PortChoice* choice = ChoiceAt(m_nPort);
+    if (!choice)
         return true;
-    const vesk::PortChoice& choice = m_portChoices[m_nPort];
-    const bool rebound = !m_strDevice.isEmpty() && m_strDevice.toStdString() != choice.device;
-    const QString device = rebound ? m_strDevice : QString::fromStdString(choice.device);
-    if ((!rebound && !choice.bound) || QFileInfo::exists(device))
+    const bool rebound = !m_strDevice.isEmpty() && m_strDevice.toStdString() != choice->device;
+    const QString device = rebound ? m_strDevice : QString::fromStdString(choice->device);
+    if ((!rebound && !choice->bound) || QFileInfo::exists(device))
         return true;
     return Refuse(m_ui->deviceEdit,
                   QStringLiteral("%1 is bound to %2, which is not present. Plug in the adapter "
@@ -156,13 +156,20 @@ vesk::SetupSettings CComPortDlg::Settings() const
 
 std::optional<std::pair<int, std::string>> CComPortDlg::NewBinding() const
 {
-    if (m_nPort < 0 || m_nPort >= vesk::PortMap::kPortCount || m_strDevice.isEmpty())
+    const vesk::PortChoice* choice = ChoiceAt(m_nPort);
+    if (!choice || m_strDevice.isEmpty())
         return std::nullopt;
-    const vesk::PortChoice& choice = m_portChoices[m_nPort];
     const std::string device = m_strDevice.toStdString();
-    if (choice.fixed || device == choice.device)
+    if (choice->fixed || device == choice->device)
         return std::nullopt;
     return std::make_pair(m_nPort + 1, device);
+}
+
+const vesk::PortChoice* CComPortDlg::ChoiceAt(int index) const
+{
+    if (index < 0 || index >= vesk::PortMap::kPortCount)
+        return nullptr;
+    return &m_portChoices[static_cast<std::size_t>(index)];
 }
 
 void CComPortDlg::SetMessageSink(MessageSink sink)

@@ -78,6 +78,8 @@ private:
     bool ExchangeDouble(bool save, QLineEdit* edit, double& value, double min, double max);
     bool ExchangeDevice(bool save);
     bool Refuse(QLineEdit* edit, const QString& message);
+    // The port at a combo index; none for no selection.
+    const vesk::PortChoice* ChoiceAt(int index) const;
 
     // The device row (com_port_dlg_rows.cpp).
     void ConnectRows();

@@ -28,20 +28,20 @@ void CComPortDlg::SetPortChoices(const vesk::PortChoices& choices)
 // Choosing another port shows the device that port stands for now.
 void CComPortDlg::ShowPortDevice(int index)
 {
-    const bool valid = index >= 0 && index < vesk::PortMap::kPortCount;
-    const vesk::PortChoice choice = valid ? m_portChoices[index] : vesk::PortChoice{};
-    m_ui->deviceEdit->setText(QString::fromStdString(choice.device));
+    const vesk::PortChoice* choice = ChoiceAt(index);
+    m_ui->deviceEdit->setText(choice ? QString::fromStdString(choice->device) : QString());
     // A port bound on the command line keeps its device until Vesk ends.
-    m_ui->deviceEdit->setEnabled(valid && !choice.fixed);
-    m_ui->deviceButton->setEnabled(valid && !choice.fixed);
+    const bool changeable = choice && !choice->fixed;
+    m_ui->deviceEdit->setEnabled(changeable);
+    m_ui->deviceButton->setEnabled(changeable);
 }
 
 void CComPortDlg::ShowDeviceInfo()
 {
     const QString device = m_ui->deviceEdit->text().trimmed();
     QString info = device.isEmpty() ? QString() : vesk::DescribeDevice(m_devices, device);
-    const int index = m_ui->portCombo->currentIndex();
-    if (index >= 0 && index < vesk::PortMap::kPortCount && m_portChoices[index].fixed)
+    const vesk::PortChoice* choice = ChoiceAt(m_ui->portCombo->currentIndex());
+    if (choice && choice->fixed)
         info += QStringLiteral(" (set on the command line)");
     m_ui->deviceInfoLabel->SetFullText(info);
 }
