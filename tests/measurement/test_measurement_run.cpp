@@ -234,8 +234,7 @@ TEST_F(MeasurementRunTest, UnpluggedLineComesBackWithoutResetAndTheLogShowsTheGa
     Answer(1, 20);
     measurement->OnMeasurementStart();
     Tick(2);
-    device.hungUp = true;
-    device.openFails = OpenOutcome::NotFound;
+    device.Unplug();
     Tick(1);
     EXPECT_EQ(run.disconnected, 1);
     EXPECT_FALSE(device.isOpen) << "a dead line is closed";
@@ -262,8 +261,7 @@ TEST_F(MeasurementRunTest, RunEndsCleanlyWhileDisconnected)
         Answer(1, 3);
         measurement->OnMeasurementStart();
         Tick(1);
-        device.hungUp = true;
-        device.openFails = OpenOutcome::NotFound;
+        device.Unplug();
         Tick(1);
         ASSERT_EQ(run.disconnected, 1);
         if (byStop)

@@ -76,6 +76,13 @@ public:
     int BytesWaiting() override { return static_cast<int>(input.size()); }
     void DiscardInput() override { input.clear(); }
 
+    // The adapter is pulled: the line is gone and its device cannot be opened.
+    void Unplug()
+    {
+        hungUp = true;
+        openFails = OpenOutcome::NotFound;
+    }
+
 private:
     FakeClock& m_clock;
     std::size_t m_served = 0;
