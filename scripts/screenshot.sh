@@ -13,12 +13,8 @@ run_for=$((shot_after + 3))     # then the program ends the run and closes itsel
 "$root/scripts/install-deps.sh" screenshot
 "$root/scripts/build.sh" "$build" -DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF --target vesk vesk-sim
 
-# The first display number with neither a lock file nor a socket.
-display=
-for n in $(seq 99 199); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
-done
-[[ -n $display ]] || { echo "screenshot: no free X display" >&2; exit 1; }
+source "$root/scripts/virtual_display.sh"
+display=$(free_display) || { echo "screenshot: no free X display" >&2; exit 1; }
 export DISPLAY=$display QT_QPA_PLATFORM=xcb
 
 # The program's settings and relative file names stay in a folder of our own.
@@ -35,13 +31,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "screenshot: Xvfb did not start on $display" >&2; exit 1; }
-  sleep 0.1
-done
+start_xvfb "$display" screenshot
 
 # A top-level window of class "vesk" "Vesk" with this title (Qt's other
 # top-level windows, unmapped helpers, carry no class).

@@ -42,12 +42,8 @@ if ((${#missing[@]})); then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-# The first display number with neither a lock file nor a socket.
-display=
-for n in $(seq 99 199); do
-  if [[ ! -e /tmp/.X$n-lock && ! -e /tmp/.X11-unix/X$n ]]; then display=:$n; break; fi
-done
-[[ -n $display ]] || { echo "fault_figures: no free X display" >&2; exit 1; }
+source "$root/scripts/virtual_display.sh"
+display=$(free_display) || { echo "fault_figures: no free X display" >&2; exit 1; }
 export DISPLAY=$display
 
 work=$(mktemp -d /tmp/vesk-fault-figures.XXXXXX)
@@ -72,14 +68,8 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
-Xvfb "$display" -noreset -nolisten tcp -screen 0 1024x768x24 >/dev/null 2>&1 &
-xvfb_pid=$!
+start_xvfb "$display" fault_figures
 children=("$xvfb_pid")
-for _ in $(seq 50); do
-  xdpyinfo >/dev/null 2>&1 && break
-  kill -0 "$xvfb_pid" 2>/dev/null || { echo "fault_figures: Xvfb did not start on $display" >&2; exit 1; }
-  sleep 0.1
-done
 
 # Times are whole milliseconds of the system clock, so that the shell's own
 # arithmetic compares them.
@@ -255,7 +245,8 @@ wait_window
 sleep_until $((started + 8000))
 cpu_down=$(cpu_percent "$vesk_pid" 10)
 import -window "$window" "$work/hang-up.png"
-logged=$(wc -l <"$work/hang-up/vesk-demo.txt" 2>/dev/null || echo 0)
+# The demo run's log has a name of its own in the run's temporary folder.
+logged=$(cat "$work/hang-up"/vesk-demo-*.txt 2>/dev/null | wc -l)
 closed="closed by itself at the end of the demo run"
 wait_vesk_end 40 || { closed="did NOT close by itself within 40 s of its demo run's end"; end_vesk; }
 
