@@ -28,19 +28,7 @@ read_limit_ms=20100  # the longest a read of a silent instrument may hold the wi
 RANDOM=${SEED:-$$}
 
 # The display server and the tools that click and look, when missing.
-packages=(xvfb x11-utils xdotool imagemagick)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
-  sudo_cmd=()
-  [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  "${sudo_cmd[@]}" apt-get update -qq
-  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
+"$root/scripts/install-deps.sh" screenshot
 
 source "$root/scripts/virtual_display.sh"
 display=$(free_display) || { echo "fault_figures: no free X display" >&2; exit 1; }
