@@ -145,12 +145,13 @@ void CMainFrame::ShowIdleText()
     m_paneText->setText(problem.isEmpty() ? LoadString(str::Ready) : problem);
     // The pane cannot widen the window; a notice cut at its edge is whole here.
     m_paneText->setToolTip(problem);
+    m_noticeShown = !problem.isEmpty();
     ShowRunPane();
 }
 
 void CMainFrame::ShowRunPane()
 {
-    m_runPane->Show(m_view->Run(), m_view->LastRunEnd(), !m_view->RunProblem().isEmpty());
+    m_runPane->Show(m_view->Run(), m_view->LastRunEnd(), m_noticeShown);
 }
 
 // Painted at once: the thread is about to be held by the instrument.

@@ -52,6 +52,7 @@ private:
     QHash<int, QAction*> m_actions;
     QLabel* m_paneText = nullptr;
     std::unique_ptr<RunPane> m_runPane;
+    bool m_noticeShown = false; // the message pane holds a notice, as ShowIdleText last found
     QLabel* m_keyPanes[3] = {};
 };
 

@@ -11,37 +11,26 @@
 namespace vesk {
 
 CVeskApp::CVeskApp(CommandLine commandLine, std::unique_ptr<QSettings> settings)
-    : m_commandLine(std::move(commandLine)),
-      m_settings(settings ? std::move(settings)
-                          : std::make_unique<QSettings>(QLatin1String(kAppName), QLatin1String(kAppName))),
-      m_line(TheRunState()),
-      m_portBindings(m_line.ports, m_settings.get())
+    : m_commandLine(std::move(commandLine)), m_line(m_commandLine, TheRunState(), std::move(settings))
 {
-    // After the remembered bindings, so that --port wins until exit.
-    m_portBindings.BindUntilExit(m_commandLine.ports);
 }
 
 CVeskApp::~CVeskApp() = default;
 
 bool CVeskApp::InitInstance()
 {
-    if (m_commandLine.simulate) {
-        m_simulator = std::make_unique<SimulatorProcess>(SimulatorProcess::DefaultProgram(),
-                                                         m_commandLine.simulatorArguments);
-        QString error;
-        if (!StartOnSimulatedPort(*m_simulator, m_portBindings, &error)) {
-            QMessageBox::warning(nullptr, QLatin1String(kAppName),
-                                 QStringLiteral("The simulated instrument did not start: %1").arg(error));
-            return false;
-        }
+    if (QString error; !m_line.StartSimulator(&error)) {
+        QMessageBox::warning(nullptr, QLatin1String(kAppName),
+                             QStringLiteral("The simulated instrument did not start: %1").arg(error));
+        return false;
     }
     if (m_commandLine.documentFile && !m_doc.OnOpenDocument(*m_commandLine.documentFile)) {
         QMessageBox::warning(nullptr, QLatin1String(kAppName),
                              QStringLiteral("Cannot open %1.").arg(*m_commandLine.documentFile));
         return false;
     }
-    m_view = new CVeskView(TheRunState(), TheSampleHistory(), m_line.link, m_line.clock);
-    m_view->SetPortBindings(&m_portBindings);
+    m_view = new CVeskView(TheRunState(), TheSampleHistory(), m_line.Line().link, m_line.Line().clock);
+    m_view->SetPortBindings(&m_line.Bindings());
     m_frame = std::make_unique<CMainFrame>(m_doc, m_view);
     m_frame->show();
     if (m_commandLine.demoRunSeconds)

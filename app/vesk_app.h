@@ -1,10 +1,7 @@
 #pragma once
 #include "app/cli/command_line.h"
-#include "measurement/instrument_line.h"
+#include "app/cli/front_end_line.h"
 #include "app/main_frame.h"
-#include "measurement/port_bindings.h"
-#include "measurement/qt_serial_device.h"
-#include "app/cli/simulator_process.h"
 
 #include <QSettings>
 #include <memory>
@@ -33,11 +30,7 @@ private:
     void StartDemoRun(int seconds);
 
     CommandLine m_commandLine;
-    std::unique_ptr<SimulatorProcess> m_simulator;
-    std::unique_ptr<QSettings> m_settings;
-    // COM1..COM4 stand for what was remembered, then for the command line's.
-    InstrumentLine<SteadyClock, QtSerialDevice> m_line;
-    PortBindings m_portBindings;
+    FrontEndLine m_line;
     CVeskDoc m_doc;
     CVeskView* m_view = nullptr;
     // Last, so the window (and with it a running measurement) goes first,

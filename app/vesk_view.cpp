@@ -9,7 +9,6 @@
 #include "chart/image_dc.h"
 #include "measurement/output_file.h"
 #include "measurement/run_notices.h"
-#include "measurement/start_failure.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -20,7 +19,6 @@
 namespace vesk {
 namespace {
 
-constexpr int kTimerPeriodMs = 1000; // one tick stands for one second of the run
 constexpr int kTitleBandPx = 15;     // the clock line starts below the title
 constexpr int kChartTopPx = 65;      // title band + 50 px for the clock line
 
@@ -48,7 +46,7 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
       m_history(history),
       m_run(run, history, link, clock, {*this, *this, *this})
 {
-    setTimer = [this] { return startTimer(kTimerPeriodMs, Qt::PreciseTimer) != 0; };
+    setTimer = [this] { return startTimer(kTickMs, Qt::PreciseTimer) != 0; };
     messageBox = [this](const QString& text, const QString& caption, const QString& details) {
         QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, this);
         box.setDetailedText(details);
@@ -121,10 +119,11 @@ void CVeskView::timerEvent(QTimerEvent* event)
     OnTimer(static_cast<unsigned>(event->timerId()));
 }
 
-// A tick is low priority, as on the platform the run was designed for: a
-// click, key or close request that is waiting goes first, and what it opens
-// is drawn before a sample holds the thread. A tick that a dialog opened
-// here delivers meanwhile is handled inside that dialog, as always.
+// A tick is low priority: a sample may hold the thread for 20 s, and a
+// click, key or close request that is waiting (a Stop among them) must not
+// wait behind it. It goes first, and what it opens is drawn before the
+// sample starts. A tick that a dialog opened here delivers meanwhile finds
+// m_yielding set and takes no second turn.
 void CVeskView::YieldToUser()
 {
     m_yielding = true;
@@ -143,17 +142,22 @@ void CVeskView::OnClose()
         m_run.StopMeasurement();
 }
 
+// The status bar is told once per tick: runChanged when the tick changed
+// what it shows (a sample, a notice, the end), else runTicked for the time
+// left alone.
 void CVeskView::OnTimer(unsigned timerId)
 {
     const int wasRunning = m_state.running;
+    m_inTick = true;
+    m_changedInTick = false;
     m_run.OnTimer(timerId);
-    if (!wasRunning)
-        return;
-    if (!m_state.running) {
+    m_inTick = false;
+    if (wasRunning && !m_state.running)
         m_runEnd = RunEnd::TimeUp;
+    if (m_changedInTick || (wasRunning && !m_state.running))
         emit runChanged();
-    }
-    emit runTicked();
+    else if (wasRunning)
+        emit runTicked();
 }
 
 void CVeskView::OnMeasurementStart()
@@ -190,12 +194,9 @@ void CVeskView::OnUpdateMeasurementStop(CCmdUI* pCmdUI) const
     pCmdUI->Enable(m_state.running != 0);
 }
 
-// A Start that failed is told in full here: the file's whole path or the
-// port's device, and the reason.
 QString CVeskView::RunProblem() const
 {
-    const std::string startFailure = StartFailureNotice(m_run);
-    return QString::fromStdString(startFailure.empty() ? RunNotice(m_run) : startFailure);
+    return QString::fromStdString(RunNotice(m_run));
 }
 
 std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
@@ -220,19 +221,20 @@ std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
     return dlg.Settings();
 }
 
-// The run's messages keep their short texts; the details say which file or
-// device and why, as the status bar does.
-void CVeskView::ShowMessage(const std::string& text)
+void CVeskView::ShowStartFailure(const StartFailure& failure)
 {
-    const QString details = QString::fromStdString(StartFailureNotice(m_run));
-    messageBox(QString::fromStdString(text), QLatin1String(kAppName),
-               details == QString::fromStdString(text) ? QString() : details);
+    const MessageText message = StartFailureMessage(failure);
+    messageBox(QString::fromStdString(message.text), QLatin1String(kAppName),
+               QString::fromStdString(message.details));
 }
 
 void CVeskView::RequestRepaint()
 {
     update();
-    emit runChanged();
+    if (m_inTick)
+        m_changedInTick = true; // told once, when the tick ends
+    else
+        emit runChanged();
 }
 
 } // namespace vesk

@@ -66,8 +66,9 @@ public:
     MeasurementRun& Run() { return m_run; }
 
 signals:
+    // What the status bar shows of the run has changed; at most once a tick.
     void runChanged();
-    // A tick of a run went by: the time left has changed.
+    // A tick of a run went by and changed only the time left.
     void runTicked();
     // A sample is about to hold the window for up to 20 s; the text says so.
     void waitingForInstrument(const QString& notice);
@@ -79,7 +80,7 @@ protected:
 private:
     void YieldToUser();
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
-    void ShowMessage(const std::string& text) override;
+    void ShowStartFailure(const StartFailure& failure) override;
     void RequestRepaint() override;
 
     RunState& m_state;
@@ -90,6 +91,8 @@ private:
     PortBindings* m_portBindings = nullptr;
     RunEnd m_runEnd = RunEnd::None;
     bool m_yielding = false;
+    bool m_inTick = false;
+    bool m_changedInTick = false;
     bool m_closing = false;
 };
 

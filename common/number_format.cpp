@@ -1,5 +1,7 @@
 #include "common/number_format.h"
 
+#include <cstdio>
+
 #include <charconv>
 #include <cmath>
 
@@ -48,6 +50,14 @@ std::string FormatFixed(double value, int decimals)
 std::string Counted(std::uint64_t count, const char* one, const char* many)
 {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string FormatHms(std::int64_t seconds)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", static_cast<long long>(seconds / 3600),
+                  static_cast<long long>(seconds / 60 % 60), static_cast<long long>(seconds % 60));
+    return text;
 }
 
 } // namespace vesk

@@ -16,4 +16,7 @@ std::string FormatFixed(double value, int decimals);
 // A count with its noun, singular for one: "1 sample", "3 log lines".
 std::string Counted(std::uint64_t count, const char* one, const char* many);
 
+// Seconds as h:mm:ss; hours are not bounded (a run may last 2777 h).
+std::string FormatHms(std::int64_t seconds);
+
 } // namespace vesk

@@ -12,55 +12,63 @@ std::string FormatLogLine(double elapsedTime, double value)
 
 bool CreateLogFile(const std::string& path)
 {
-    return DataLog().Create(path);
+    std::string ignored; // the caller asks only whether
+    return DataLog().Create(path, &ignored);
 }
 
 void AppendLogLine(const std::string& path, double elapsedTime, double value)
 {
+    DataLog log;
+    log.Attach(path);
     // A line that cannot be written goes with this short-lived log; the
     // sample still reaches the window.
-    (void)DataLog().AppendLogLine(path, elapsedTime, value);
+    (void)log.AppendLogLine(elapsedTime, value);
 }
 
 DataLog::DataLog() : m_ownStorage(std::make_unique<QtLogStorage>()), m_storage(*m_ownStorage) {}
 
 DataLog::DataLog(ILogStorage& storage) : m_storage(storage) {}
 
-bool DataLog::Create(const std::string& path)
+bool DataLog::Create(const std::string& path, std::string* error)
 {
-    m_held.clear();
-    m_dropped = 0;
-    m_reason.clear();
-    m_path.clear();
-    m_cut.reset();
-    m_createError.clear();
-    std::string error;
-    if (m_storage.Open(path, &error)) {
-        const bool emptied = m_storage.Truncate(0, &error);
-        if (m_storage.Close(&error) && emptied)
+    Attach(path);
+    error->clear();
+    if (m_storage.Open(path, error)) {
+        const bool emptied = m_storage.Truncate(0, error);
+        if (m_storage.Close(error) && emptied)
             return true;
     }
-    // Kept for the user: never empty after a failure.
-    m_createError = error.empty() ? "the file cannot be created" : error;
+    // Shown to the user: never empty after a failure.
+    if (error->empty())
+        *error = "the file cannot be created";
     return false;
 }
 
-bool DataLog::AppendLogLine(const std::string& path, double elapsedTime, double value)
+void DataLog::Attach(const std::string& path)
 {
-    Hold(Line{elapsedTime, value});
-    return FlushHeld(path);
+    m_path = path;
+    m_held.clear();
+    m_dropped = 0;
+    m_written = 0;
+    m_reason.clear();
+    m_cut.reset();
 }
 
-bool DataLog::FlushHeld(const std::string& path)
+bool DataLog::AppendLogLine(double elapsedTime, double value)
+{
+    Hold(Line{elapsedTime, value});
+    return FlushHeld();
+}
+
+bool DataLog::FlushHeld()
 {
     if (m_held.empty())
         return true;
-    const std::size_t written = WriteHeld(path);
+    const std::size_t written = WriteHeld();
     m_held.erase(m_held.begin(), m_held.begin() + static_cast<std::ptrdiff_t>(written));
+    m_written += written;
     if (m_held.empty())
         m_reason.clear();
-    else
-        m_path = path;
     return m_held.empty();
 }
 
@@ -75,26 +83,26 @@ void DataLog::Hold(Line line)
 
 // One opening of the file for as many held lines as it takes; returns how
 // many of them, from the oldest, are now in the file to stay.
-std::size_t DataLog::WriteHeld(const std::string& path)
+std::size_t DataLog::WriteHeld()
 {
-    if (!OpenAt(path, &m_reason))
+    if (!OpenFile(&m_reason))
         return 0;
     std::uint64_t start = 0; // bytes
     const bool sized = m_storage.Size(&start, &m_reason);
-    const std::size_t written = sized ? WriteLines(path) : 0;
+    const std::size_t written = sized ? WriteLines() : 0;
     if (m_storage.Close(&m_reason) || !sized)
         return written;
     // What this opening wrote may not have reached the disk: cut all of it
     // and keep the lines held. When the file cannot be opened for that now,
     // the next opening does it.
-    m_cut = PendingCut{path, start};
+    m_cut = start;
     std::string ignored; // the close's reason is the one to show
-    if (OpenAt(path, &ignored))
+    if (OpenFile(&ignored))
         (void)m_storage.Close(&ignored); // opening made the cut; nothing was written to lose
     return 0;
 }
 
-std::size_t DataLog::WriteLines(const std::string& path)
+std::size_t DataLog::WriteLines()
 {
     std::size_t written = 0;
     for (const Line& line : m_held) {
@@ -104,7 +112,7 @@ std::size_t DataLog::WriteLines(const std::string& path)
         if (!m_storage.Size(&before, &m_reason))
             break;
         if (!m_storage.Write(FormatLogLine(line.time, line.value), &m_reason)) {
-            CutBack(path, before);
+            CutBack(before);
             break;
         }
         ++written;
@@ -112,51 +120,37 @@ std::size_t DataLog::WriteLines(const std::string& path)
     return written;
 }
 
-bool DataLog::OpenAt(const std::string& path, std::string* error)
+bool DataLog::OpenFile(std::string* error)
 {
-    if (!m_storage.Open(path, error))
+    if (!m_storage.Open(m_path, error))
         return false;
-    if (ApplyPendingCut(path, error))
+    if (ApplyPendingCut(error))
         return true;
     std::string ignored; // the failed cut's reason is the one to show
     (void)m_storage.Close(&ignored);
     return false;
 }
 
-bool DataLog::ApplyPendingCut(const std::string& path, std::string* error)
+bool DataLog::ApplyPendingCut(std::string* error)
 {
-    if (!m_cut || m_cut->path != path)
+    if (!m_cut)
         return true;
     std::uint64_t length = 0; // bytes
     if (!m_storage.Size(&length, error))
         return false;
     // A file no longer than the cut was emptied or made anew meanwhile; the
     // cut-off line went with it.
-    if (length > m_cut->length && !m_storage.Truncate(m_cut->length, error))
+    if (length > *m_cut && !m_storage.Truncate(*m_cut, error))
         return false;
     m_cut.reset();
     return true;
 }
 
-void DataLog::CutBack(const std::string& path, std::uint64_t length)
+void DataLog::CutBack(std::uint64_t length)
 {
     std::string ignored; // the failed write's reason is the one to show
     if (!m_storage.Truncate(length, &ignored))
-        m_cut = PendingCut{path, length};
-}
-
-std::string HeldLinesNotice(const DataLog& log)
-{
-    if (log.HeldCount() > 0) {
-        std::string text = Counted(log.HeldCount(), "log line", "log lines") + " held for " + log.HeldPath() +
-                           ": " + log.HeldReason();
-        if (log.DroppedCount() > 0)
-            text += ", " + std::to_string(log.DroppedCount()) + " dropped";
-        return text;
-    }
-    if (log.DroppedCount() > 0)
-        return Counted(log.DroppedCount(), "log line", "log lines") + " dropped from " + log.HeldPath();
-    return {};
+        m_cut = length;
 }
 
 } // namespace vesk

@@ -39,60 +39,52 @@ public:
     DataLog(); // on the real file system
     explicit DataLog(ILogStorage& storage);
 
-    // Creates the file or empties it, and forgets what an earlier run held
-    // or dropped. False when it cannot be created.
-    bool Create(const std::string& path);
+    // Binds the log to its file and creates or empties it, forgetting what
+    // an earlier run held, dropped or wrote. False, with the system's reason
+    // in *error (never empty), when it cannot be created.
+    bool Create(const std::string& path, std::string* error);
+    // Binds the log to a file as it is, for appending only.
+    void Attach(const std::string& path);
     // Writes the held lines, then this one, each in its own write, stopping
     // at the first that fails. True when none is left held.
-    bool AppendLogLine(const std::string& path, double elapsedTime, double value);
+    bool AppendLogLine(double elapsedTime, double value);
     // Tries the held lines once more, as at the end of a run; true when none
     // is left held.
-    bool FlushHeld(const std::string& path);
+    bool FlushHeld();
 
+    // The file the log is bound to.
+    const std::string& Path() const { return m_path; }
     std::size_t HeldCount() const { return m_held.size(); }
     std::uint64_t DroppedCount() const { return m_dropped; }
     // Lines that have not reached the file: held still, or dropped for room.
     std::uint64_t UnwrittenCount() const { return HeldCount() + m_dropped; }
+    // Lines that reached the file since Create.
+    std::uint64_t WrittenCount() const { return m_written; }
     // The system's reason the latest attempt failed; empty once none is held.
     const std::string& HeldReason() const { return m_reason; }
-    // Where the held (and dropped) lines should have gone.
-    const std::string& HeldPath() const { return m_path; }
-    // The system's reason the latest Create failed; empty after it succeeded.
-    const std::string& CreateError() const { return m_createError; }
 
 private:
     struct Line {
         double time;  // s since Start
         double value; // Ohm
     };
-    // A file left longer than it should be because cutting it back failed;
-    // the next open of that file cuts it before writing.
-    struct PendingCut {
-        std::string path;
-        std::uint64_t length; // bytes
-    };
-
     void Hold(Line line);
-    std::size_t WriteHeld(const std::string& path);
-    std::size_t WriteLines(const std::string& path);
-    bool OpenAt(const std::string& path, std::string* error);
-    bool ApplyPendingCut(const std::string& path, std::string* error);
-    void CutBack(const std::string& path, std::uint64_t length);
+    std::size_t WriteHeld();
+    std::size_t WriteLines();
+    bool OpenFile(std::string* error);
+    bool ApplyPendingCut(std::string* error);
+    void CutBack(std::uint64_t length);
 
     std::unique_ptr<ILogStorage> m_ownStorage;
     ILogStorage& m_storage;
     std::deque<Line> m_held; // oldest first
     std::uint64_t m_dropped = 0;
+    std::uint64_t m_written = 0;
     std::string m_reason;
     std::string m_path;
-    std::optional<PendingCut> m_cut;
-    std::string m_createError;
+    // The length in bytes the file should have had when cutting it back
+    // failed; the next opening cuts it before writing.
+    std::optional<std::uint64_t> m_cut;
 };
-
-// The status bar's note on the log while lines are held, for example
-// "3 log lines held for /data/run.txt: No space left on device, 12 dropped";
-// after they are written only the dropped count is left
-// ("12 log lines dropped from /data/run.txt"). Empty when all is in the file.
-std::string HeldLinesNotice(const DataLog& log);
 
 } // namespace vesk

@@ -32,6 +32,8 @@ public:
     static constexpr int kReadPerByteMs = 200;
     static constexpr int kReadConstantMs = 100;
     static constexpr int kWriteByteMs = 400;    // 200 per byte + 200
+    // The longest a reply's read lasts: a silent instrument holds a sample this long.
+    static constexpr int kReadLimitMs = kReplyBytes * kReadPerByteMs + kReadConstantMs;
 
     InstrumentLink(RunState& run, ISerialDevice& device, IClock& clock, const PortMap& ports);
 

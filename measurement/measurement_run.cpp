@@ -2,7 +2,6 @@
 
 #include "common/number_format.h"
 #include "measurement/reply_parse.h"
-#include "measurement/run_notices.h"
 #include "measurement/sample_history.h"
 
 namespace vesk {
@@ -51,7 +50,7 @@ void MeasurementRun::OnMeasurementStart()
 
 int MeasurementRun::StartMeasurement()
 {
-    m_startProblem.clear();
+    m_startFailure.reset();
     const auto settings = m_with.settings.PromptSettings((m_run.portNumber - 1) & 3);
     if (!settings)
         return -1;
@@ -62,16 +61,11 @@ int MeasurementRun::StartMeasurement()
     m_strOutputFile = settings->outputFile;
     m_dOutputVoltage = settings->voltage;
 
-    if (!m_log->Create(m_strOutputFile)) {
-        m_startProblem = "Can't create file : " + m_strOutputFile;
-        m_with.messages.ShowMessage(m_startProblem);
-        return 1;
-    }
-    if (!m_link.OpenPort(m_run.portNumber)) {
-        m_startProblem = OpenFailureNotice(m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen());
-        m_with.messages.ShowMessage("Can't open serial port");
-        return 1;
-    }
+    std::string reason;
+    if (!m_log->Create(m_strOutputFile, &reason))
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    if (!m_link.OpenPort(m_run.portNumber))
+        return FailStart({StartFailure::Kind::Port, m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen(), {}});
 
     m_run.sampleCount = 0;
     m_run.tickCount = 0;
@@ -86,6 +80,14 @@ int MeasurementRun::StartMeasurement()
     return 0;
 }
 
+// Kept for the status bar and shown at once; Start returns 1.
+int MeasurementRun::FailStart(StartFailure failure)
+{
+    m_startFailure = std::move(failure);
+    m_with.messages.ShowStartFailure(*m_startFailure);
+    return 1;
+}
+
 void MeasurementRun::OnMeasurementStop()
 {
     StopMeasurement();
@@ -98,7 +100,7 @@ void MeasurementRun::StopMeasurement()
     m_link.ClosePort();
     m_run.running = 0;
     // One last try for lines the disk refused; what stays held is reported.
-    (void)m_log->FlushHeld(m_strOutputFile);
+    (void)m_log->FlushHeld();
 }
 
 void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
@@ -184,7 +186,7 @@ void MeasurementRun::TakeSample()
 
     ++m_samplesTaken;
     // A line the disk refuses is held and follows later; the status bar says so.
-    (void)m_log->AppendLogLine(m_strOutputFile, m_run.elapsedTime, m_run.reading[0]);
+    (void)m_log->AppendLogLine(m_run.elapsedTime, m_run.reading[0]);
     AppendSample(m_run, m_history);
     m_with.repaint.RequestRepaint();
 }

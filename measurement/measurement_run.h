@@ -3,15 +3,18 @@
 #include "measurement/instrument_link.h"
 #include "measurement/run_collaborators.h"
 #include "measurement/run_state.h"
+#include "measurement/start_failure.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace vesk {
 
-// The measurement side of the view: its members and its run handlers. The
-// window owns one and forwards its commands and timer ticks to it.
+// One measurement run at a time: Start, Stop, the tick that takes samples,
+// and the log they go to. A front end (the window, or the run without one)
+// owns it, forwards its commands and ticks and supplies its collaborators.
 class MeasurementRun {
 public:
     struct Collaborators {
@@ -47,9 +50,9 @@ public:
     // and due but failed (no usable reply, or the line was down).
     std::uint64_t SamplesTaken() const { return m_samplesTaken; }
     std::uint64_t SamplesFailed() const { return m_samplesFailed; }
-    // What kept the last confirmed Start from running, in the system's
-    // words with the device and reason; empty after a good Start or a cancel.
-    const std::string& StartProblem() const { return m_startProblem; }
+    // What kept the last confirmed Start from running; none after a good
+    // Start or a cancel.
+    const std::optional<StartFailure>& FailedStart() const { return m_startFailure; }
 
     int m_nChannel = 0;            // channel the chart shows, 0..3
     std::string m_strOutputFile;   // the data log's path
@@ -60,6 +63,7 @@ private:
     void TakeSample();
     bool LineReady();
     void SampleFailed();
+    int FailStart(StartFailure failure);
     double ClockSeconds();
 
     RunState& m_run;
@@ -68,7 +72,7 @@ private:
     IClock& m_clock;
     Collaborators m_with;
     std::unique_ptr<DataLog> m_log;
-    std::string m_startProblem;
+    std::optional<StartFailure> m_startFailure;
     ReadEnd m_lastReadEnd = ReadEnd::Reply;
     std::uint64_t m_samplesTaken = 0;
     std::uint64_t m_samplesFailed = 0;

@@ -10,4 +10,11 @@ bool HoldsData(const std::string& path)
     return !path.empty() && info.isFile() && info.size() > 0;
 }
 
+std::string FullPath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
+}
+
 } // namespace vesk

@@ -8,4 +8,8 @@ namespace vesk {
 // lost by accident.
 bool HoldsData(const std::string& path);
 
+// A name as the log file is opened by it: a relative one is taken from the
+// current directory. Empty stays empty.
+std::string FullPath(const std::string& path);
+
 } // namespace vesk

@@ -1,5 +1,6 @@
 #pragma once
 #include "measurement/setup_settings.h"
+#include "measurement/start_failure.h"
 
 #include <optional>
 #include <string>
@@ -20,8 +21,9 @@ public:
 class IMessageBox {
 public:
     virtual ~IMessageBox() = default;
-    // Modal, OK button, warning icon, caption "Vesk".
-    virtual void ShowMessage(const std::string& text) = 0;
+    // A Start that failed after OK: modal, OK button, warning icon, caption
+    // "Vesk", with the texts that run_notices chooses for the failure.
+    virtual void ShowStartFailure(const StartFailure& failure) = 0;
 };
 
 class IRepaintRequest {

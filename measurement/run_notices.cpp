@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "measurement/measurement_run.h"
+#include "measurement/output_file.h"
 
 namespace vesk {
 namespace {
@@ -35,7 +36,7 @@ std::string LogNotice(const MeasurementRun& run)
     if (run.State().running || log.HeldCount() == 0)
         return HeldLinesNotice(log);
     std::string text =
-        Counted(log.UnwrittenCount(), "log line", "log lines") + " could not be written to " + log.HeldPath();
+        Counted(log.UnwrittenCount(), "log line", "log lines") + " could not be written to " + log.Path();
     return log.HeldReason().empty() ? text : text + ": " + log.HeldReason();
 }
 
@@ -46,29 +47,59 @@ std::string Joined(const std::string& first, const std::string& second)
     return first + "; " + second;
 }
 
+// The longest a silent instrument holds a sample, in whole seconds.
+constexpr int kSilentSampleSeconds = InstrumentLink::kReadLimitMs / 1000;
+
 } // namespace
 
-std::string OpenFailureNotice(const std::string& port, const OpenResult& result)
+MessageText StartFailureMessage(const StartFailure& failure)
 {
-    return "Can't open serial port " + port + ": " + OpenFailureReason(result);
+    const std::string text = failure.kind == StartFailure::Kind::File ? "Can't create file : " + failure.target
+                                                                       : "Can't open serial port";
+    std::string details = StartFailureNotice(failure);
+    return {text, details == text ? std::string() : details};
+}
+
+std::string StartFailureNotice(const StartFailure& failure)
+{
+    if (failure.kind == StartFailure::Kind::Port)
+        return "Can't open serial port " + failure.target + ": " + OpenFailureReason(failure.open);
+    if (failure.target.empty())
+        return "Can't create file : (no output file name given)";
+    return "Can't create file : " + FullPath(failure.target) + ": " + failure.reason;
 }
 
 std::string RunNotice(const MeasurementRun& run)
 {
     const RunState& state = run.State();
     std::string line;
-    if (!state.running)
-        line = run.StartProblem();
-    else if (state.disconnected)
+    if (!state.running && run.FailedStart())
+        return StartFailureNotice(*run.FailedStart()); // no run, so no log to speak of
+    if (state.running && state.disconnected)
         line = "Instrument disconnected from " + PortOf(run) + "; trying again at every sample";
-    else if (state.lastSampleFailed)
+    else if (state.running && state.lastSampleFailed)
         line = "No usable reply from the instrument on " + PortOf(run);
     return Joined(line, LogNotice(run));
 }
 
 std::string WaitingNotice(const MeasurementRun& run)
 {
-    return "Waiting for the instrument on " + PortOf(run) + ": up to 20 s per sample";
+    return "Waiting for the instrument on " + PortOf(run) + ": up to " + std::to_string(kSilentSampleSeconds) +
+           " s per sample";
+}
+
+std::string HeldLinesNotice(const DataLog& log)
+{
+    if (log.HeldCount() > 0) {
+        std::string text = Counted(log.HeldCount(), "log line", "log lines") + " held for " + log.Path() + ": " +
+                           log.HeldReason();
+        if (log.DroppedCount() > 0)
+            text += ", " + std::to_string(log.DroppedCount()) + " dropped";
+        return text;
+    }
+    if (log.DroppedCount() > 0)
+        return Counted(log.DroppedCount(), "log line", "log lines") + " dropped from " + log.Path();
+    return {};
 }
 
 } // namespace vesk

@@ -1,24 +1,42 @@
 #pragma once
-#include "measurement/serial_device.h"
+#include "measurement/start_failure.h"
 
 #include <string>
 
 namespace vesk {
 
+class DataLog;
 class MeasurementRun;
 
-// The texts that tell the user how the run stands, chosen from its typed
-// state. Shared by the window's status bar and any other front end.
+// The notices that tell the user what stands in the way of a run, chosen
+// from its typed state: for the window's status bar and message boxes and
+// for standard error without a window.
 
-// Why a confirmed Start could not open the port, e.g.
-// "Can't open serial port COM3 (/dev/ttyUSB0): another program is using it".
-std::string OpenFailureNotice(const std::string& port, const OpenResult& result);
+// A failed Start's message box: its short text, and the whole account
+// behind "Show Details...", empty where it would only repeat the text.
+struct MessageText {
+    std::string text;
+    std::string details;
+};
+MessageText StartFailureMessage(const StartFailure& failure);
 
-// What stands in the way of the run right now; empty when all is well.
+// The whole account of a failed Start, e.g. "Can't open serial port COM3
+// (/dev/ttyUSB0): another program is using it" or "Can't create file :
+// /home/u/none/run.txt: No such file or directory".
+std::string StartFailureNotice(const StartFailure& failure);
+
+// What stands in the way of the run right now, or kept the last Start from
+// running; empty when all is well.
 std::string RunNotice(const MeasurementRun& run);
 
 // Shown before a sample that follows a silent one, while the window is
 // held by the read.
 std::string WaitingNotice(const MeasurementRun& run);
+
+// The log's lines that are not in its file, for example "3 log lines held
+// for /data/run.txt: No space left on device, 12 dropped"; after they are
+// written only the dropped count is left ("12 log lines dropped from
+// /data/run.txt"). Empty when all is in the file.
+std::string HeldLinesNotice(const DataLog& log);
 
 } // namespace vesk

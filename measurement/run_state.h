@@ -4,6 +4,9 @@ namespace vesk {
 
 class ISerialDevice;
 
+// The period of the run's tick: one tick stands for one second of the run.
+inline constexpr int kTickMs = 1000;
+
 // The state of the measurement run: one record for the whole process,
 // never saved.
 struct RunState {

@@ -1,14 +1,20 @@
 #pragma once
+#include "measurement/serial_device.h"
+
 #include <string>
 
 namespace vesk {
 
-class MeasurementRun;
+// Why a confirmed Start did not run: the output file or the port, and what
+// the system said. The words the user reads are chosen from it in one place
+// (run_notices).
+struct StartFailure {
+    enum class Kind { File, Port };
 
-// The whole account of the last confirmed Start that did not run: which
-// file or port and why, for the status bar and a message box's details.
-// The message box itself keeps its short text. Empty after a good Start
-// or a cancel.
-std::string StartFailureNotice(const MeasurementRun& run);
+    Kind kind = Kind::File;
+    std::string target; // File: the output file's name as given; Port: "COM3 (/dev/ttyUSB0)"
+    OpenResult open;    // Port: how the open ended
+    std::string reason; // File: the system's reason, never empty
+};
 
 } // namespace vesk

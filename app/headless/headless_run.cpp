@@ -1,8 +1,6 @@
 #include "app/headless/headless_run.h"
 
 #include "measurement/run_notices.h"
-#include "measurement/run_progress.h"
-#include "measurement/start_failure.h"
 
 namespace vesk {
 
@@ -45,7 +43,7 @@ void HeadlessRun::OnTick()
 
 std::string HeadlessRun::Summary() const
 {
-    return std::to_string(LinesWritten(m_run)) + " samples written, " + std::to_string(m_run.SamplesFailed()) + " failed, " +
+    return std::to_string(m_run.Log().WrittenCount()) + " samples written, " + std::to_string(m_run.SamplesFailed()) + " failed, " +
            std::to_string(m_run.Log().UnwrittenCount()) + " held, log " +
            m_run.m_strOutputFile;
 }
@@ -58,12 +56,12 @@ std::optional<SetupSettings> HeadlessRun::PromptSettings(int)
 
 // The short text, then the whole account the window gives in its details:
 // which file or device, and the system's reason.
-void HeadlessRun::ShowMessage(const std::string& text)
+void HeadlessRun::ShowStartFailure(const StartFailure& failure)
 {
-    std::fprintf(m_err, "vesk: %s\n", text.c_str());
-    const std::string detail = StartFailureNotice(m_run);
-    if (!detail.empty() && detail != text)
-        std::fprintf(m_err, "vesk: %s\n", detail.c_str());
+    const MessageText message = StartFailureMessage(failure);
+    std::fprintf(m_err, "vesk: %s\n", message.text.c_str());
+    if (!message.details.empty())
+        std::fprintf(m_err, "vesk: %s\n", message.details.c_str());
     std::fflush(m_err);
 }
 

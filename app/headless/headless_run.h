@@ -18,8 +18,6 @@ class HeadlessRun : public QObject,
                     private IRepaintRequest {
     Q_OBJECT
 public:
-    static constexpr int kTickMs = 1000; // one tick stands for one second of the run
-
     HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
                 SetupSettings settings, std::FILE* out = stdout, std::FILE* err = stderr,
                 int tickMs = kTickMs);
@@ -39,7 +37,7 @@ signals:
 private:
     void OnTick();
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
-    void ShowMessage(const std::string& text) override;
+    void ShowStartFailure(const StartFailure& failure) override;
     void RequestRepaint() override;
     void Note(const std::string& text);
 

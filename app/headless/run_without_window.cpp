@@ -1,17 +1,12 @@
 #include "app/headless/run_without_window.h"
 
-#include "common/app_identity.h"
-#include "measurement/setup_dialog/field_rules.h"
+#include "app/cli/front_end_line.h"
 #include "app/headless/headless_run.h"
-#include "measurement/output_file.h"
-#include "measurement/instrument_line.h"
-#include "measurement/port_bindings.h"
-#include "measurement/qt_serial_device.h"
-#include "app/cli/simulator_process.h"
 #include "app/headless/stop_signals.h"
+#include "measurement/field_rules.h"
+#include "measurement/output_file.h"
 
 #include <QCoreApplication>
-#include <QSettings>
 
 #include <cstdio>
 
@@ -53,20 +48,12 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     if (HoldsData(settings.outputFile) && !commandLine.force)
         return Refuse(settings.outputFile + " already holds data: add --force to replace it", kStartFailed);
 
-    // The ports as the window has them: bindings made in its Setup dialog,
-    // then the command line's.
-    QSettings remembered{QLatin1String(kAppName), QLatin1String(kAppName)};
-    SimulatorProcess simulator(SimulatorProcess::DefaultProgram(), commandLine.simulatorArguments);
-    InstrumentLine<SteadyClock, QtSerialDevice> line(TheRunState());
-    PortBindings bindings(line.ports, &remembered);
-    bindings.BindUntilExit(commandLine.ports);
-    if (commandLine.simulate) {
-        QString error;
-        if (!StartOnSimulatedPort(simulator, bindings, &error))
-            return Refuse("the simulated instrument did not start: " + error.toStdString(), kStartFailed);
-    }
+    // The ports as the window has them.
+    FrontEndLine line(commandLine, TheRunState());
+    if (QString error; !line.StartSimulator(&error))
+        return Refuse("the simulated instrument did not start: " + error.toStdString(), kStartFailed);
 
-    HeadlessRun run(TheRunState(), TheSampleHistory(), line.link, line.clock, settings);
+    HeadlessRun run(TheRunState(), TheSampleHistory(), line.Line().link, line.Line().clock, settings);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::Stop);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -23,7 +23,7 @@ using namespace vesk::test;
 namespace {
 
 constexpr int kSamples = 1000;
-constexpr int kTickMs = 1; // instead of 1000: the scripted line answers in simulated time
+constexpr int kFastTickMs = 1; // instead of 1000: the scripted line answers in simulated time
 
 double CpuSeconds()
 {
@@ -60,7 +60,7 @@ int RunWindow(int argc, char** argv)
     ScriptedLine line;
     CVeskDoc doc;
     auto* view = new CVeskView(line.run, *line.history, line.link, line.clock);
-    view->setTimer = [&] { return view->startTimer(kTickMs, Qt::PreciseTimer) != 0; };
+    view->setTimer = [&] { return view->startTimer(kFastTickMs, Qt::PreciseTimer) != 0; };
     view->PresetNextSettings(Settings(dir));
     CMainFrame frame(doc, view);
     frame.show();
@@ -83,7 +83,7 @@ int RunHeadless(int argc, char** argv)
     QTemporaryDir dir;
     ScriptedLine line;
     std::FILE* sink = std::fopen("/dev/null", "w");
-    HeadlessRun run(line.run, *line.history, line.link, line.clock, Settings(dir), sink, sink, kTickMs);
+    HeadlessRun run(line.run, *line.history, line.link, line.clock, Settings(dir), sink, sink, kFastTickMs);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     const double cpu = CpuSeconds();
     if (!run.Start())

@@ -25,7 +25,6 @@ constexpr std::size_t kMaxReplies = 4;
 constexpr int kMaxFilteredBytes = 250; // FilterReply looks no further
 constexpr int kIntervalTicks = 1;      // a sample on every tick
 constexpr int kRunTicks = 10;          // the run stops itself on tick 11
-constexpr std::int64_t kTickMs = 1000;
 
 std::string g_logPath; // in a directory of its own, made once per process
 
@@ -102,7 +101,7 @@ void CheckRun(std::string_view input)
         const std::size_t ticks = line.device.replies.size() + 2;
         for (std::size_t t = 0; t < ticks; ++t) {
             const int before = run.State().sampleCount;
-            line.clock.now += kTickMs;
+            line.clock.now += vesk::kTickMs;
             run.OnTimer(1);
             const int after = run.State().sampleCount;
             Check(after <= vesk::SampleHistory::kWindow, "history holds at most 100 samples");

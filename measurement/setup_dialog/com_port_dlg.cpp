@@ -1,8 +1,8 @@
 #include "measurement/setup_dialog/com_port_dlg.h"
 
 #include "common/app_identity.h"
-#include "measurement/setup_dialog/dialog_parse.h"
-#include "measurement/setup_dialog/field_rules.h"
+#include "measurement/dialog_parse.h"
+#include "measurement/field_rules.h"
 #include "ui_setup_dialog.h"
 
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 #include "measurement/port_bindings.h"
 #include "measurement/setup_dialog/serial_devices.h"
-#include "measurement/setup_dialog/field_rules.h"
+#include "measurement/field_rules.h"
 #include "measurement/setup_settings.h"
 
 #include <QDialog>

@@ -2,10 +2,10 @@
 // for, and where the log will go.
 #include "measurement/setup_dialog/com_port_dlg.h"
 
+#include "measurement/output_file.h"
 #include "ui_setup_dialog.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 
 void CComPortDlg::ConnectRows()
@@ -68,7 +68,7 @@ void CComPortDlg::FillDeviceMenu()
 void CComPortDlg::BrowseForFile()
 {
     const QString name = m_ui->fileEdit->text();
-    const QString start = name.isEmpty() ? QDir::currentPath() : QFileInfo(name).absoluteFilePath();
+    const QString start = name.isEmpty() ? QDir::currentPath() : QString::fromStdString(vesk::FullPath(name.toStdString()));
     const QString chosen = m_fileChooser(start);
     if (!chosen.isEmpty())
         m_ui->fileEdit->setText(chosen);
@@ -79,5 +79,5 @@ void CComPortDlg::BrowseForFile()
 void CComPortDlg::ShowFullPath(const QString& name)
 {
     m_ui->filePathLabel->SetFullText(
-        name.isEmpty() ? QString() : QStringLiteral("Full path: ") + QFileInfo(name).absoluteFilePath());
+        name.isEmpty() ? QString() : QStringLiteral("Full path: ") + QString::fromStdString(vesk::FullPath(name.toStdString())));
 }

@@ -25,7 +25,7 @@ using namespace vesk::test;
 namespace {
 
 constexpr auto kReadHold = std::chrono::milliseconds(300); // stands for the 20.1 s read
-constexpr int kTickMs = 20;                                // ticks fall due during every read
+constexpr int kFastTickMs = 20;                                // ticks fall due during every read
 
 // A silent instrument: each reply read holds the thread in real time while
 // fake time runs the read to its limit.
@@ -122,9 +122,9 @@ protected:
             if (!run.running)
                 loop.quit();
         });
-        poll.start(kTickMs);
+        poll.start(kFastTickMs);
         QTimer::singleShot(10000, &loop, &QEventLoop::quit); // a hung test fails, not stalls
-        const int timer = view->startTimer(kTickMs);
+        const int timer = view->startTimer(kFastTickMs);
         loop.exec();
         view->killTimer(timer);
     }

@@ -1,4 +1,5 @@
 #include "measurement/data_log.h"
+#include "measurement/run_notices.h"
 
 #include "tests/support/fakes.h"
 #include "tests/support/row_name.h"
@@ -68,18 +69,19 @@ TEST_F(DataLogFile, HeldLinesFollowWhenTheDirectoryComesBack)
     const std::string path = PathOf("share/run.txt");
     ASSERT_TRUE(QDir().mkpath(dir));
     DataLog log;
-    ASSERT_TRUE(log.Create(path));
-    EXPECT_TRUE(log.AppendLogLine(path, 1, 1501));
+    std::string error;
+    ASSERT_TRUE(log.Create(path, &error)) << error;
+    EXPECT_TRUE(log.AppendLogLine(1, 1501));
 
     ASSERT_TRUE(QDir(dir).removeRecursively());
-    EXPECT_FALSE(log.AppendLogLine(path, 2, 1502));
-    EXPECT_FALSE(log.AppendLogLine(path, 3, 1503));
-    EXPECT_FALSE(log.FlushHeld(path));
+    EXPECT_FALSE(log.AppendLogLine(2, 1502));
+    EXPECT_FALSE(log.AppendLogLine(3, 1503));
+    EXPECT_FALSE(log.FlushHeld());
     EXPECT_EQ(HeldLinesNotice(log), "2 log lines held for " + path + ": No such file or directory");
 
     ASSERT_TRUE(QDir().mkpath(dir));
-    EXPECT_TRUE(log.FlushHeld(path)); // as at the end of a run
-    EXPECT_TRUE(log.AppendLogLine(path, 4, 1504));
+    EXPECT_TRUE(log.FlushHeld()); // as at the end of a run
+    EXPECT_TRUE(log.AppendLogLine(4, 1504));
     EXPECT_EQ(ReadWholeFile(path), FormatLogLine(2, 1502) + FormatLogLine(3, 1503) + FormatLogLine(4, 1504));
     EXPECT_EQ(HeldLinesNotice(log), "");
 }
@@ -91,6 +93,7 @@ TEST_F(DataLogFile, LineToAFullDeviceIsHeldWithTheReason)
     if (!QFile::exists("/dev/full"))
         GTEST_SKIP() << "no /dev/full on this system";
     DataLog log;
-    EXPECT_FALSE(log.AppendLogLine("/dev/full", 1, 1500));
+    log.Attach("/dev/full");
+    EXPECT_FALSE(log.AppendLogLine(1, 1500));
     EXPECT_EQ(HeldLinesNotice(log), "1 log line held for /dev/full: No space left on device");
 }

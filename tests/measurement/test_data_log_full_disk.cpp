@@ -2,6 +2,7 @@
 // for each test. Mounting needs root; elsewhere the test is skipped.
 #ifdef __linux__
 #include "measurement/data_log.h"
+#include "measurement/run_notices.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
 
@@ -55,10 +56,11 @@ protected:
 TEST_F(FullDisk, LineCutOffByTheDiskIsTakenOutAndWrittenWhenSpaceReturns)
 {
     DataLog log;
-    ASSERT_TRUE(log.Create(path));
+    std::string error;
+    ASSERT_TRUE(log.Create(path, &error)) << error;
     std::string expected;
     int n = 1;
-    auto append = [&] { return log.AppendLogLine(path, n, 1500 + n); };
+    auto append = [&] { return log.AppendLogLine(n, 1500 + n); };
     // Lines up to just short of the end of the first page, so that the next
     // one lands partly in that page and finds no page for the rest.
     for (; expected.size() + FormatLogLine(n, 1500 + n).size() <= kPage; ++n) {

@@ -2,6 +2,7 @@
 // close: the file holds only whole lines, and the lines that could not be
 // written arrive later, in time order.
 #include "measurement/data_log.h"
+#include "measurement/run_notices.h"
 #include "tests/support/row_name.h"
 #include "tests/measurement/fake_log_storage.h"
 
@@ -33,7 +34,13 @@ protected:
     FakeLogStorage disk;
     DataLog log{disk};
 
-    bool Append(int n) { return log.AppendLogLine(kPath, n, 1500 + n); }
+    HeldLog() { log.Attach(kPath); }
+    bool Append(int n) { return log.AppendLogLine(n, 1500 + n); }
+    bool Create()
+    {
+        std::string error;
+        return log.Create(kPath, &error);
+    }
 
     // Each write carried exactly one whole line.
     void ExpectOneLinePerWrite(int last) const
@@ -84,6 +91,7 @@ TEST_P(DiskFault, FileKeepsWholeLinesAndHeldOnesFollowInOrder)
     EXPECT_EQ(disk.file, Lines(1, 8));
     EXPECT_EQ(log.HeldCount(), 0u);
     EXPECT_EQ(HeldLinesNotice(log), "");
+    EXPECT_EQ(log.WrittenCount(), 8u);
     EXPECT_FALSE(disk.isOpen);
     ExpectOneLinePerWrite(8);
 }
@@ -108,13 +116,13 @@ TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
     EXPECT_EQ(HeldLinesNotice(log), "100000 log lines held for /data/run.txt: Permission denied, 3 dropped");
 
     disk.Recover();
-    EXPECT_TRUE(log.FlushHeld(kPath));
+    EXPECT_TRUE(log.FlushHeld());
     // Compared whole but not printed: 2.4 MB.
     EXPECT_TRUE(disk.file == Lines(4, total)) << "starts with " << disk.file.substr(0, 2 * kLine);
     EXPECT_EQ(HeldLinesNotice(log), "3 log lines dropped from /data/run.txt");
     EXPECT_EQ(log.UnwrittenCount(), 3u);
 
-    ASSERT_TRUE(log.Create(kPath)); // the next run starts with nothing held or dropped
+    ASSERT_TRUE(Create()); // the next run starts with nothing held or dropped
     EXPECT_EQ(disk.file, "");
     EXPECT_EQ(log.DroppedCount(), 0u);
     EXPECT_EQ(HeldLinesNotice(log), "");
@@ -127,7 +135,7 @@ TEST_F(HeldLog, CreateForgetsLinesHeldInAnEarlierRun)
     EXPECT_EQ(HeldLinesNotice(log), "1 log line held for /data/run.txt: No such file or directory");
     disk.Recover();
     disk.file = Lines(1, 3);
-    ASSERT_TRUE(log.Create(kPath));
+    ASSERT_TRUE(Create());
     EXPECT_EQ(log.HeldCount(), 0u);
     EXPECT_TRUE(Append(2));
     EXPECT_EQ(disk.file, LineNo(2));

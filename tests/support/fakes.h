@@ -2,6 +2,7 @@
 // Small doubles for driving a run without a window, a port or real time.
 #include "measurement/instrument_link.h"
 #include "measurement/measurement_run.h"
+#include "measurement/run_notices.h"
 #include "tests/support/line_with_run.h"
 
 #include <gtest/gtest.h>
@@ -101,7 +102,7 @@ public:
         presets.push_back(preset);
         return answer;
     }
-    void ShowMessage(const std::string& text) override { messages.push_back(text); }
+    void ShowStartFailure(const StartFailure& failure) override { messages.push_back(StartFailureMessage(failure).text); }
     void RequestRepaint() override { ++repaints; }
 };
 

@@ -1,4 +1,4 @@
-#include "measurement/setup_dialog/dialog_parse.h"
+#include "measurement/dialog_parse.h"
 
 #include "common/number_format.h"
 

@@ -1,6 +1,6 @@
-#include "measurement/setup_dialog/field_rules.h"
+#include "measurement/field_rules.h"
 
-#include "measurement/setup_dialog/dialog_parse.h"
+#include "measurement/dialog_parse.h"
 
 namespace vesk {
 
