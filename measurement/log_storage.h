@@ -5,14 +5,22 @@
 
 namespace vesk {
 
+// What a log's path names before it is opened.
+enum class FileKind {
+    Missing, // nothing there yet: opening creates a regular file
+    Regular, // a file on a disk: sized, emptied, cut back and flushed
+    Stream,  // a device, FIFO or socket: written to, never sized or cut
+};
+
 // The file under the data log, one append at a time: open, read its length,
-// write, cut back when a write failed, close. The real one is a file on disk;
-// tests use one whose disk fills after a given number of bytes. Every call
-// that can fail fills *error with the system's reason
+// write, flush to the disk, cut back when a write failed, close. The real one
+// is a file on disk; tests use one whose disk fills after a given number of
+// bytes. Every call that can fail fills *error with the system's reason
 // ("No space left on device").
 class ILogStorage {
 public:
     virtual ~ILogStorage() = default;
+    virtual FileKind KindOf(const std::string& path) = 0;
     // Opens the file for appending, creating it when it is missing.
     virtual bool Open(const std::string& path, std::string* error) = 0;
     // The length of the open file as the file system has it now, in bytes.
@@ -22,9 +30,16 @@ public:
     virtual bool Write(std::string_view data, std::string* error) = 0;
     // Cuts the open file back to the given length in bytes.
     virtual bool Truncate(std::uint64_t bytes, std::string* error) = 0;
-    // Hands anything still buffered to the file system and closes; false
-    // when that failed, and the file is closed all the same.
+    // Returns once what was written is on the disk itself, not only in the
+    // system's cache, so that a power cut cannot take it.
+    virtual bool Sync(std::string* error) = 0;
+    // Closes the open file; false when the system reports a failure, and
+    // the file is closed all the same.
     virtual bool Close(std::string* error) = 0;
+    virtual bool Remove(const std::string& path, std::string* error) = 0;
+    // Puts the folder's own record of the file (its name, its length) on
+    // the disk, as Sync does for the data.
+    virtual bool SyncFolder(const std::string& path, std::string* error) = 0;
 };
 
 } // namespace vesk

@@ -61,11 +61,20 @@ int MeasurementRun::StartMeasurement()
     m_strOutputFile = settings->outputFile;
     m_dOutputVoltage = settings->voltage;
 
+    // The file is checked first and emptied only once the port is open, so
+    // that a Start that fails leaves every file as it was.
     std::string reason;
-    if (!m_log->Create(m_strOutputFile, &reason))
+    if (!m_log->Open(m_strOutputFile, &reason))
         return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
-    if (!m_link.OpenPort(m_run.portNumber))
+    if (!m_link.OpenPort(m_run.portNumber)) {
+        m_log->Abandon();
         return FailStart({StartFailure::Kind::Port, m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen(), {}});
+    }
+    if (!m_log->Empty(&reason)) {
+        m_link.ClosePort();
+        m_log->Abandon();
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    }
 
     m_run.sampleCount = 0;
     m_run.tickCount = 0;
@@ -100,7 +109,7 @@ void MeasurementRun::StopMeasurement()
     m_link.ClosePort();
     m_run.running = 0;
     // One last try for lines the disk refused; what stays held is reported.
-    (void)m_log->FlushHeld();
+    m_log->Finish();
 }
 
 void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)

@@ -104,6 +104,73 @@ INSTANTIATE_TEST_SUITE_P(Faults, DiskFault, ::testing::Values(
     FaultCase{"closeFails", SIZE_MAX, true, 0, 6, "Input/output error"}),
     vesk::test::RowName());
 
+// A line counts as written once it is on the disk: written, flushed, closed,
+// in that order. A failure at any step leaves the file as it was and the
+// line held.
+struct StepCase {
+    const char* name;
+    const char* failing;            // the storage call that fails; "" for none
+    std::vector<std::string> calls; // what one append asks of the storage
+};
+
+class FailingStep : public HeldLog, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(FailingStep, LineCountsOnlyOnceOnTheDisk)
+{
+    const StepCase& c = GetParam();
+    disk.file = LineNo(1);
+    disk.failing = c.failing;
+    const bool fails = *c.failing != '\0';
+    EXPECT_EQ(Append(2), !fails);
+    EXPECT_EQ(disk.calls, c.calls);
+    EXPECT_EQ(disk.file, fails ? LineNo(1) : Lines(1, 2));
+    EXPECT_EQ(log.HeldCount(), fails ? 1u : 0u);
+    EXPECT_EQ(log.WrittenCount(), fails ? 0u : 1u);
+    EXPECT_EQ(log.HeldReason(), fails ? "Input/output error" : "");
+    EXPECT_FALSE(disk.isOpen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, FailingStep, ::testing::Values(
+    StepCase{"none", "", {"Open", "Size", "Size", "Write", "Sync", "Close"}},
+    StepCase{"open", "Open", {"Open"}},
+    StepCase{"size", "Size", {"Open", "Size", "Close"}},
+    StepCase{"write", "Write", {"Open", "Size", "Size", "Write", "Truncate", "Close"}},
+    StepCase{"flush", "Sync", {"Open", "Size", "Size", "Write", "Sync", "Truncate", "Close"}},
+    // The close may have lost what the flush had: cut on the next opening.
+    StepCase{"close", "Close", {"Open", "Size", "Size", "Write", "Sync", "Close", "Open", "Size", "Truncate", "Close"}}),
+    vesk::test::RowName());
+
+// Start empties a regular file only after the port opened, and puts the
+// empty file and its folder on the disk; a stream is opened once and kept.
+TEST_F(HeldLog, StartStepsOnAFileAndOnAStream)
+{
+    std::string error;
+    disk.file = LineNo(1);
+    ASSERT_TRUE(log.Open(kPath, &error)) << error;
+    EXPECT_EQ(disk.file, LineNo(1)) << "Open checks, it does not empty";
+    ASSERT_TRUE(log.Empty(&error)) << error;
+    EXPECT_EQ(disk.calls, (std::vector<std::string>{"Open", "Close", "Open", "Truncate", "Sync", "Close", "SyncFolder"}));
+    EXPECT_EQ(disk.file, "");
+
+    disk.calls.clear();
+    disk.kind = FileKind::Stream;
+    ASSERT_TRUE(log.Open(kPath, &error)) << error;
+    ASSERT_TRUE(log.Empty(&error)) << error;
+    EXPECT_TRUE(Append(1));
+    EXPECT_TRUE(Append(2));
+    log.Finish();
+    EXPECT_EQ(disk.calls, (std::vector<std::string>{"Open", "Write", "Write", "Close"}))
+        << "never sized, emptied, cut or flushed; open for the whole run";
+    EXPECT_EQ(disk.file, Lines(1, 2));
+
+    disk.calls.clear();
+    disk.kind = FileKind::Regular;
+    disk.failing = "SyncFolder";
+    ASSERT_TRUE(log.Open(kPath, &error)) << error;
+    EXPECT_FALSE(log.Empty(&error));
+    EXPECT_EQ(error, "Input/output error");
+}
+
 TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
 {
     disk.openError = "Permission denied";

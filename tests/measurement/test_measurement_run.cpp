@@ -161,19 +161,62 @@ TEST_F(MeasurementRunTest, UncreatableFileIsReportedAndTouchesNoPort)
     EXPECT_EQ(window.presets.back(), 2);
 }
 
-TEST_F(MeasurementRunTest, PortThatWillNotOpenLeavesAnEmptyLog)
+// A Start that fails changes no file: the output is checked without
+// emptying it, and emptied only once the port is open.
+struct StartOrderCase {
+    const char* name;
+    const char* file;            // the output, in the test's folder
+    const char* before;          // its bytes before Start; nullptr: no such file
+    OpenOutcome port;
+    const char* message;         // shown, if any; "{path}" stands for the output
+    const char* after;           // its bytes afterwards; nullptr: no such file
+};
+
+class StartOrder : public MeasurementRunTest, public ::testing::WithParamInterface<StartOrderCase> {};
+
+TEST_P(StartOrder, FailureLeavesTheFilesAsTheyWere)
 {
-    QFile old(QString::fromStdString(logPath));
-    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
-    old.write("an earlier run\r\n");
-    old.close();
+    const StartOrderCase& c = GetParam();
+    logPath = PathOf(c.file);
+    const QString path = QString::fromStdString(logPath);
+    if (c.before) {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(c.before);
+    }
+    device.openFails = c.port;
+    Answer(1, 10, 2);
+    const int started = measurement->StartMeasurement();
+
+    std::string message = c.message;
+    if (const auto at = message.find("{path}"); at != std::string::npos)
+        message.replace(at, 6, logPath);
+    EXPECT_EQ(started, message.empty() ? 0 : 1);
+    EXPECT_EQ(window.messages, message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message});
+    EXPECT_EQ(QFile::exists(path), c.after != nullptr);
+    if (c.after)
+        EXPECT_EQ(ReadWholeFile(logPath), c.after);
+    EXPECT_EQ(run.running, started == 0 ? 1 : 0);
+    EXPECT_EQ(device.isOpen, started == 0) << "the port is open only for a run";
+    if (c.file == std::string("none/run.txt"))
+        EXPECT_EQ(device.opened, "") << "a file that cannot be written is found before the port is touched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, StartOrder, ::testing::Values(
+    StartOrderCase{"fileFails", "none/run.txt", nullptr, OpenOutcome::Opened, "Can't create file : {path}", nullptr},
+    StartOrderCase{"portFailsOnANewName", "run.txt", nullptr, OpenOutcome::NotFound, "Can't open serial port", nullptr},
+    StartOrderCase{"portFailsOnAnExistingLog", "run.txt", "yesterday\r\n", OpenOutcome::Busy,
+                   "Can't open serial port", "yesterday\r\n"},
+    StartOrderCase{"portFailsOnAnEmptyFile", "run.txt", "", OpenOutcome::Busy, "Can't open serial port", ""},
+    StartOrderCase{"bothFineEmptiesTheLog", "run.txt", "yesterday\r\n", OpenOutcome::Opened, "", ""},
+    StartOrderCase{"bothFineOnANewName", "run.txt", nullptr, OpenOutcome::Opened, "", ""}),
+    RowName());
+
+TEST_F(MeasurementRunTest, FailedStartSendsNothing)
+{
     device.openFails = OpenOutcome::Busy;
     Answer(1, 10, 3);
     EXPECT_EQ(measurement->StartMeasurement(), 1);
-    EXPECT_EQ(window.messages, std::vector<std::string>{"Can't open serial port"});
-    EXPECT_TRUE(QFile::exists(QString::fromStdString(logPath)));
-    EXPECT_EQ(ReadWholeFile(logPath), "");
-    EXPECT_EQ(run.running, 0);
     Tick(3);
     EXPECT_EQ(device.written, "");
 }

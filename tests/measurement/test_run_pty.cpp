@@ -60,7 +60,7 @@ TEST_F(RunOnPty, IntervalLongerThanTheRunSendsNoSampleCommand)
     EXPECT_EQ(ReadWholeFile(logPath), "");
 }
 
-TEST_F(RunOnPty, MissingOrHeldPortIsReportedAndLeavesAnEmptyLog)
+TEST_F(RunOnPty, MissingOrHeldPortIsReportedAndLeavesNoLogBehind)
 {
     ports.BindDevice(2, PathOf("no-such-tty"));
     QtSerialDevice holder;
@@ -71,8 +71,7 @@ TEST_F(RunOnPty, MissingOrHeldPortIsReportedAndLeavesAnEmptyLog)
         EXPECT_EQ(window.messages.back(), "Can't open serial port");
         EXPECT_EQ(run.running, 0);
         EXPECT_EQ(run.portHandle, nullptr);
-        EXPECT_TRUE(QFile::exists(QString::fromStdString(logPath)));
-        EXPECT_EQ(ReadWholeFile(logPath), "");
+        EXPECT_FALSE(QFile::exists(QString::fromStdString(logPath))) << "made for the Start, removed again";
         EXPECT_EQ(link.LastOpen().outcome, portIndex == 1 ? OpenOutcome::NotFound : OpenOutcome::Busy);
     }
     EXPECT_EQ(window.messages.size(), 2u);
