@@ -4,6 +4,9 @@
 #include "measurement/reply_parse.h"
 #include "measurement/sample_history.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vesk {
 namespace {
 
@@ -38,6 +41,19 @@ MeasurementRun::~MeasurementRun()
 double MeasurementRun::ClockSeconds()
 {
     return static_cast<double>(m_clock.NowMs()) / 1000.0;
+}
+
+double MeasurementRun::RunSeconds()
+{
+    return ClockSeconds() - m_run.startTime;
+}
+
+double MeasurementRun::SecondsDisconnected() const
+{
+    double seconds = 0.0;
+    for (const Outage& outage : m_outages)
+        seconds += outage.to - outage.from;
+    return seconds;
 }
 
 void MeasurementRun::OnMeasurementStart()
@@ -80,7 +96,9 @@ int MeasurementRun::StartMeasurement()
     m_run.tickCount = 0;
     m_run.lastSampleFailed = 0;
     m_lastReadEnd = ReadEnd::Reply;
-    m_samplesTaken = m_samplesFailed = 0;
+    m_samplesTaken = m_samplesFailed = m_samplesWithoutReply = m_samplesSkipped = 0;
+    m_outages.clear();
+    m_downSince.reset();
     m_run.startTime = ClockSeconds();
     m_run.running = 1;
 
@@ -106,6 +124,9 @@ void MeasurementRun::OnMeasurementStop()
 void MeasurementRun::StopMeasurement()
 {
     m_link.SendCommand(":OUTP OFF\r");
+    if (m_downSince)
+        m_outages.push_back({*m_downSince, RunSeconds()});
+    m_downSince.reset();
     m_link.ClosePort();
     m_run.running = 0;
     // One last try for lines the disk refused; what stays held is reported.
@@ -119,6 +140,7 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
         return;
     }
     ++m_run.tickCount;
+    CatchUpWithTheClock();
     if (m_run.tickCount > m_run.measurementTime) {
         StopMeasurement();
         return;
@@ -126,11 +148,44 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
     if (m_run.tickCount % m_run.sampleInterval != 0)
         return;
     TakeSample();
+    NoteLineState();
+}
+
+// A read that holds the thread (20 s with a silent instrument) swallows
+// the ticks that fell due meanwhile. So that the measurement time is time,
+// the count then jumps to the seconds gone by since Start; the samples due
+// in the seconds jumped over are not taken, as while the line is down.
+void MeasurementRun::CatchUpWithTheClock()
+{
+    const double seconds = std::round(RunSeconds());
+    if (seconds <= m_run.tickCount + 1)
+        return;
+    const int caughtUp = static_cast<int>(std::min<double>(seconds, m_run.measurementTime + 1.0));
+    // Due samples among the ticks jumped over, tickCount to caughtUp - 1.
+    const int lastJumped = std::min(caughtUp - 1, m_run.measurementTime);
+    if (lastJumped >= m_run.tickCount)
+        m_samplesSkipped += static_cast<std::uint64_t>(lastJumped / m_run.sampleInterval -
+                                                       (m_run.tickCount - 1) / m_run.sampleInterval);
+    m_run.tickCount = caughtUp;
+}
+
+// Outages begin at the sample that found the line gone and end at the one
+// that opened it again.
+void MeasurementRun::NoteLineState()
+{
+    if (m_run.disconnected && !m_downSince) {
+        m_downSince = RunSeconds();
+    } else if (!m_run.disconnected && m_downSince) {
+        m_outages.push_back({*m_downSince, RunSeconds()});
+        m_downSince.reset();
+    }
 }
 
 bool MeasurementRun::SampleDueOnNextTick() const
 {
-    const int next = m_run.tickCount + 1;
+    const double seconds = std::round(static_cast<double>(m_clock.NowMs()) / 1000.0 - m_run.startTime);
+    const int next = seconds > m_run.tickCount + 1 ? static_cast<int>(std::min<double>(seconds, m_run.measurementTime + 1.0))
+                                                   : m_run.tickCount + 1;
     return m_run.running && next <= m_run.measurementTime && next % m_run.sampleInterval == 0;
 }
 
@@ -186,6 +241,7 @@ void MeasurementRun::TakeSample()
         // Nothing usable came back: no value is invented and nothing is
         // logged under a new time; the window tells the user instead.
         m_run.lastSampleFailed = 1;
+        ++m_samplesWithoutReply;
         SampleFailed();
         return;
     }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -47,9 +48,21 @@ public:
     const InstrumentLink& Link() const { return m_link; }
     const DataLog& Log() const { return *m_log; }
     // Samples of the current run: taken (each logged or held for the log),
-    // and due but failed (no usable reply, or the line was down).
+    // and due but failed (no usable reply, or the line was down), of which
+    // those without a usable reply; and those not taken at all because
+    // their second went by while a read held the thread.
     std::uint64_t SamplesTaken() const { return m_samplesTaken; }
     std::uint64_t SamplesFailed() const { return m_samplesFailed; }
+    std::uint64_t SamplesWithoutReply() const { return m_samplesWithoutReply; }
+    std::uint64_t SamplesSkipped() const { return m_samplesSkipped; }
+    // When the line was down, in seconds since Start: from the sample that
+    // found it gone to the one that opened it again, or to the end.
+    struct Outage {
+        double from;
+        double to;
+    };
+    const std::vector<Outage>& Outages() const { return m_outages; }
+    double SecondsDisconnected() const;
     // What kept the last confirmed Start from running; none after a good
     // Start or a cancel.
     const std::optional<StartFailure>& FailedStart() const { return m_startFailure; }
@@ -63,8 +76,11 @@ private:
     void TakeSample();
     bool LineReady();
     void SampleFailed();
+    void CatchUpWithTheClock();
+    void NoteLineState();
     int FailStart(StartFailure failure);
     double ClockSeconds();
+    double RunSeconds();
 
     RunState& m_run;
     SampleHistory& m_history;
@@ -76,6 +92,10 @@ private:
     ReadEnd m_lastReadEnd = ReadEnd::Reply;
     std::uint64_t m_samplesTaken = 0;
     std::uint64_t m_samplesFailed = 0;
+    std::uint64_t m_samplesWithoutReply = 0;
+    std::uint64_t m_samplesSkipped = 0;
+    std::vector<Outage> m_outages;
+    std::optional<double> m_downSince; // s since Start
 };
 
 } // namespace vesk

@@ -23,11 +23,13 @@ protected:
     {
         window.answer = SetupSettings{portIndex, interval, time, logPath, 1.25};
     }
-    // Ticks the timer n times, a second apart.
+    FakeTicker ticker{clock};
+
+    // Ticks the timer n times, as it falls due.
     void Tick(int n)
     {
         for (int i = 0; i < n; ++i) {
-            clock.now += 1000;
+            ticker.Next();
             measurement->OnTimer(1);
         }
     }
@@ -70,6 +72,48 @@ INSTANTIATE_TEST_SUITE_P(Runs, Schedule, ::testing::Values(
     ScheduleCase{"intervalLongerThanRun", 1000, 10, {}}),
     vesk::test::RowName());
 
+// A silent instrument holds each sample's read for 20.2 s, and the timer
+// delivers one tick for all those that fell due meanwhile. The count catches
+// up with the seconds since Start, so the run ends on time; the samples due
+// in the seconds jumped over are not taken.
+struct HeldCase {
+    const char* name;
+    int interval;
+    int time;
+    std::vector<int> sampleTicks; // ticks whose sample was tried
+    std::uint64_t skipped;        // due samples jumped over
+    int endsBySecond;             // the run is over this long after Start [s]
+};
+
+class HeldTicks : public MeasurementRunTest, public ::testing::WithParamInterface<HeldCase> {};
+
+TEST_P(HeldTicks, MeasurementTimeIsTime)
+{
+    const HeldCase& c = GetParam();
+    device.replies = {""};
+    Answer(c.interval, c.time);
+    measurement->OnMeasurementStart();
+    std::vector<int> sampled;
+    while (run.running) {
+        const std::size_t before = device.written.size();
+        Tick(1);
+        if (device.written.size() - before >= kSampleCommands.size())
+            sampled.push_back(run.tickCount);
+    }
+    EXPECT_EQ(sampled, c.sampleTicks);
+    EXPECT_EQ(measurement->SamplesSkipped(), c.skipped);
+    EXPECT_EQ(measurement->SamplesFailed(), c.sampleTicks.size());
+    EXPECT_LE(clock.now / 1000.0 - run.startTime, c.endsBySecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Silent, HeldTicks, ::testing::Values(
+    // Tick 1 holds to 21.2 s: tick 21 ends the run of 10 s.
+    HeldCase{"tenSecondsEverySecond", 1, 10, {1}, 9, 22},
+    // 5 holds to 25.2: the count jumps to 25, a sample at once; 45 to 65 s.
+    HeldCase{"minuteEveryFiveSeconds", 5, 60, {5, 25, 45}, 9, 66},
+    HeldCase{"dueOnlyAfterTheEnd", 20, 10, {}, 0, 11}),
+    RowName());
+
 TEST_F(MeasurementRunTest, SampleIsScaledStampedAfterTheReadLoggedAndKept)
 {
     Answer(1, 10);
@@ -104,7 +148,7 @@ TEST_F(MeasurementRunTest, ShortReplyKeepsTheFieldsItDidNotReach)
 TEST_F(MeasurementRunTest, ReplyWithoutAnyValueIsAFailedSampleNotALoggedOne)
 {
     device.replies = {"+1.0E+00\r", "?!xyz#\r", "", "+2.0E+00\r"};
-    Answer(1, 10);
+    Answer(1, 100);
     measurement->OnMeasurementStart();
     Tick(1);
     const double goodTime = run.elapsedTime;

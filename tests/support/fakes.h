@@ -22,6 +22,27 @@ public:
     void SleepUntilMs(std::int64_t target) override { if (target > now) now = target; }
 };
 
+// The run's 1 s timer in fake time, as Qt runs a precise timer: the first
+// tick falls due a period after the first call, the next ones every
+// kTickMs; one that fell due while the thread was held is delivered at
+// once, and the next falls due a period after that.
+class FakeTicker {
+public:
+    explicit FakeTicker(FakeClock& clock) : m_clock(clock) {}
+    // Moves the clock to the next tick's delivery.
+    void Next()
+    {
+        if (!m_due)
+            m_due = m_clock.now + kTickMs;
+        m_clock.now = std::max(m_clock.now, *m_due);
+        m_due = m_clock.now + kTickMs;
+    }
+
+private:
+    FakeClock& m_clock;
+    std::optional<std::int64_t> m_due;
+};
+
 // An instrument on a scripted line: every ":READ?\r" it receives queues the
 // next scripted reply (or the last one again once the script runs out).
 class ScriptedDevice final : public ISerialDevice {
