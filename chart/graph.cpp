@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vesk {
+
 namespace {
 
 // Elements are read with memcpy: interleaved and strided arrays need not be
@@ -167,3 +169,5 @@ void CGraph::AddSeries(int nPoints, const void* pXData, const void* pYData, int 
     s.pfnTransformY = pfnTransformY != nullptr ? pfnTransformY : IdentityTransform;
     ++m_nSeries;
 }
+
+} // namespace vesk

@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace vesk {
+
 class CGraph;
 
 // Value-type codes of series arrays.
@@ -171,3 +173,5 @@ private:
 // for a value that is not a number. Every conversion of a computed pixel
 // goes through it.
 int TruncToInt(double v);
+
+} // namespace vesk

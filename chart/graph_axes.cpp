@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vesk {
+
 namespace {
 
 constexpr int kAxisX = 120; // 'x'
@@ -319,3 +321,5 @@ int CGraph::DrawAxes()
     DrawTitles(*this, lay);
     return 1;
 }
+
+} // namespace vesk

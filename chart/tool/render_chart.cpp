@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace vesk;
+
 namespace {
 
 struct Options {

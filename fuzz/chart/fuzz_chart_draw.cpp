@@ -40,6 +40,8 @@
 #include <cstring>
 #include <string>
 
+using namespace vesk;
+
 namespace {
 
 constexpr int kWidth = 200;

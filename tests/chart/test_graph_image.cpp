@@ -17,6 +17,9 @@
 #include <limits>
 #include <vector>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 constexpr QRgb kBlue = 0xFF0000FF;

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <vector>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 using Log = std::vector<std::string>;

@@ -11,6 +11,9 @@
 #include <cstring>
 #include <limits>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 TEST(ChartRecord, NewChartHasTheDefaults)

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <vector>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 struct TickCase {

@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+using namespace vesk;
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
