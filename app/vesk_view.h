@@ -10,9 +10,10 @@
 #include <optional>
 
 class CComPortDlg;
-class CDC;
 
 namespace vesk {
+
+class CDC;
 
 // The one view: paints the run state and hands commands and timer ticks to
 // the measurement run. It never touches the port itself.

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace vesk {
+
 namespace {
 
 LOGFONT StockFont()
@@ -184,3 +186,5 @@ int CDC::OnDrawText(std::string_view text, const RECT& rc, unsigned nFormat)
     OnTextOut(static_cast<int>(x), static_cast<int>(y), text);
     return ext.cy;
 }
+
+} // namespace vesk

@@ -8,6 +8,8 @@
 
 #include <string_view>
 
+namespace vesk {
+
 class CDC {
 public:
     CDC();
@@ -100,3 +102,5 @@ private:
     int m_nBkMode = OPAQUE;
     POINT m_ptCur;
 };
+
+} // namespace vesk

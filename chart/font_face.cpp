@@ -10,6 +10,8 @@
 #include <memory>
 #include <tuple>
 
+namespace vesk {
+
 namespace {
 
 // Cell heights beyond this are treated as this: no chart or view asks for
@@ -172,3 +174,5 @@ const ShapedText& FontFace::Keep(std::string key, const ShapedText& shaped) cons
         m_texts.clear();
     return m_texts.emplace(std::move(key), shaped).first->second;
 }
+
+} // namespace vesk

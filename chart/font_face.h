@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <utility>
 
+namespace vesk {
+
 // A value: copies share their runs (Qt's implicit sharing), so handing one
 // out costs a reference count, not a shaping.
 struct ShapedText {
@@ -70,3 +72,5 @@ private:
     mutable std::size_t m_nNextSeen = 0;
     mutable std::size_t m_nShapings = 0;
 };
+
+} // namespace vesk

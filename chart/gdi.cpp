@@ -2,6 +2,8 @@
 // their description; the surfaces realise them.
 #include "chart/gdi.h"
 
+namespace vesk {
+
 int CGdiObject::DeleteObject()
 {
     const bool wasCreated = m_bCreated;
@@ -46,3 +48,5 @@ int CRgn::CreateRectRgn(int left, int top, int right, int bottom)
     m_bCreated = true;
     return 1;
 }
+
+} // namespace vesk

@@ -4,6 +4,8 @@
 // exclusive right and bottom, fonts described by a LOGFONT record.
 #include <cstdint>
 
+namespace vesk {
+
 using COLORREF = std::uint32_t;
 
 // Red, green and blue (0 to 255 each) as 0x00BBGGRR.
@@ -158,3 +160,5 @@ public:
 private:
     RECT m_rc;
 };
+
+} // namespace vesk

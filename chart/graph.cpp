@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
+namespace vesk {
+
 namespace {
 
 // Elements are read with memcpy: interleaved and strided arrays need not be
@@ -145,6 +147,15 @@ double CGraph::PointY(const GraphSeries& s, int i)
     return s.pfnTransformY(s.pfnGetY(s.pYData, ElementIndex(i, s.nYStride)));
 }
 
+void SetFixedRanges(CGraph& graph, double xMin, double xMax, double yMin, double yMax)
+{
+    graph.m_dXMin = xMin;
+    graph.m_dXMax = xMax;
+    graph.m_dYMin = yMin;
+    graph.m_dYMax = yMax;
+    graph.m_bFixedRange = 1;
+}
+
 void CGraph::AddSeries(int nPoints, const void* pXData, const void* pYData, int nStyle, int nXType,
                        int nYType, int nXStride, int nYStride, ValueTransform pfnTransformX,
                        ValueTransform pfnTransformY)
@@ -167,3 +178,5 @@ void CGraph::AddSeries(int nPoints, const void* pXData, const void* pYData, int 
     s.pfnTransformY = pfnTransformY != nullptr ? pfnTransformY : IdentityTransform;
     ++m_nSeries;
 }
+
+} // namespace vesk

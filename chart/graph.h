@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace vesk {
+
 class CGraph;
 
 // Value-type codes of series arrays.
@@ -167,7 +169,14 @@ private:
     bool AreaFits() const;
 };
 
+// Draws the next charts over these ranges instead of the data's, clipping
+// what lies outside. AddSeries goes back to the data's ranges, so this comes
+// after the last AddSeries.
+void SetFixedRanges(CGraph& graph, double xMin, double xMax, double yMin, double yMax);
+
 // Double to int, truncating toward zero; held within the int range and 0
 // for a value that is not a number. Every conversion of a computed pixel
 // goes through it.
 int TruncToInt(double v);
+
+} // namespace vesk

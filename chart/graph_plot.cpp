@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+namespace vesk {
+
 int g_nMarkerUnit = 1;
 
 void MarkPixel(CDC* pDC, int x, int y)
@@ -296,3 +298,5 @@ int CGraph::ClipSegment(int bLines)
     m_bPrevIn = m_bCurIn;
     return r;
 }
+
+} // namespace vesk

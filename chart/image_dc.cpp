@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cwchar>
 
+namespace vesk {
+
 namespace {
 
 QRgb ToRgb(COLORREF cr)
@@ -244,3 +246,5 @@ void CImageDC::OnTextOut(int x, int y, std::string_view text)
     if (rotated)
         p.restore();
 }
+
+} // namespace vesk

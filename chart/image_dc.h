@@ -10,6 +10,8 @@
 #include <QPainter>
 #include <QRgb>
 
+namespace vesk {
+
 class FontFace;
 
 class CImageDC : public CDC {
@@ -62,3 +64,5 @@ private:
     QRgb m_rgbPen;
     QRgb m_rgbBrush;
 };
+
+} // namespace vesk

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+namespace vesk {
+
 LineStep LineStepAt(long long i, long long minor, long long major)
 {
     // i and minor are below 2^32, so i * minor is exact in 64 unsigned bits;
@@ -16,3 +18,5 @@ LineStep LineStepAt(long long i, long long minor, long long major)
         return LineStep{a + 1, 2 * b - major};
     return LineStep{a, 2 * b + major};
 }
+
+} // namespace vesk

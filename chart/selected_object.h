@@ -4,6 +4,8 @@
 // object released after, so that the surface never holds a released object.
 #include "chart/dc.h"
 
+namespace vesk {
+
 template <typename T>
 class SelectedObject {
 public:
@@ -23,3 +25,5 @@ private:
     T& m_object;
     T* m_pOld;
 };
+
+} // namespace vesk

@@ -103,10 +103,8 @@ void InstrumentLink::LoseLine()
 {
     // Closing drops whatever the port still had queued, so nothing is
     // retried against a dead line and the processor stays idle until the
-    // run opens the device again.
-    if (m_run.portHandle)
-        m_run.portHandle->Close();
-    m_run.portHandle = nullptr;
+    // run opens the device again; the flag tells why the port is closed.
+    ClosePort();
     m_run.disconnected = 1;
 }
 

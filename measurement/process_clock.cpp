@@ -26,11 +26,7 @@ void SteadyClock::SleepUntilMs(std::int64_t targetMs)
 
 void DelayMs(IClock& clock, int ms)
 {
-    const std::int64_t start = clock.NowMs();
-    // The wait is worked out in seconds and back, as the run's other times
-    // are; for every whole millisecond count used (100, 300) the round trip
-    // is exact, so the target is start + ms.
-    const auto target = start + static_cast<std::int64_t>(ms / 1000.0 * 1000.0);
+    const std::int64_t target = clock.NowMs() + ms;
     for (std::int64_t now = clock.NowMs(); now < target; now = clock.NowMs())
         clock.SleepUntilMs(target);
 }

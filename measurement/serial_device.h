@@ -1,10 +1,13 @@
 #pragma once
+// The serial line as the instrument link sees it: how an open, a byte
+// written and a read ended, and the device interface that the real port
+// (qt_serial_device.h), a pseudo-terminal and the tests' doubles fill.
 #include <string>
 
 namespace vesk {
 
-// How an attempt to open a port ended. The system's own words travel along
-// for display; the kind alone decides what the user is told.
+// How an attempt to open a port ended. A known kind is told to the user in
+// our words; Other in the system's, which come along in systemText.
 enum class OpenOutcome { Opened, NotFound, NoPermission, Busy, Other };
 
 struct OpenResult {

@@ -15,5 +15,8 @@ foreach(_vesk_size 64 128)
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${_vesk_size}x${_vesk_size}/apps
     RENAME vesk.png)
 endforeach()
-install(FILES ${PROJECT_SOURCE_DIR}/docs/vesk.1
+# The manual's heading names the project's version; build/docs/vesk.1 is
+# readable in place with man -l.
+configure_file(${PROJECT_SOURCE_DIR}/docs/vesk.1.in ${PROJECT_BINARY_DIR}/docs/vesk.1 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/docs/vesk.1
   DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)

@@ -21,10 +21,11 @@ void OnSignal(int signalNumber)
 
 StopSignals::StopSignals(QObject* parent) : QObject(parent)
 {
-    if (::pipe(g_pipe) != 0)
+    // Non-blocking: the handler must never wait on a full pipe, and Drain
+    // reads until it is empty. Close-on-exec: a started program (the
+    // simulated instrument) must not hold our ends.
+    if (::pipe2(g_pipe, O_NONBLOCK | O_CLOEXEC) != 0)
         return; // no pipe, no clean stop: the signals keep their default action
-    for (int fd : g_pipe)
-        (void)::fcntl(fd, F_SETFL, O_NONBLOCK | O_CLOEXEC);
     m_notifier = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &StopSignals::Drain);
     struct sigaction action {};

@@ -28,6 +28,8 @@
 #include <string>
 #include <vector>
 
+using namespace vesk;
+
 namespace {
 
 constexpr int kPoints = 100;

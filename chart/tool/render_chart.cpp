@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+using namespace vesk;
+
 namespace {
 
 struct Options {
@@ -151,13 +153,8 @@ int main(int argc, char** argv)
                 graph.AddSeries(points, columns[0].data(), columns[c].data(), o.style, GV_F64, GV_F64, 1, 1);
         }
         graph.SetTitles(o.xTitle, o.yTitle);
-        if (o.fixed) {
-            graph.m_dXMin = o.range[0];
-            graph.m_dXMax = o.range[1];
-            graph.m_dYMin = o.range[2];
-            graph.m_dYMax = o.range[3];
-            graph.m_bFixedRange = 1;
-        }
+        if (o.fixed)
+            SetFixedRanges(graph, o.range[0], o.range[1], o.range[2], o.range[3]);
         if (graph.Draw() == 0)
             std::fprintf(stderr, "vesk_render_chart: the placement is too small or the ranges cannot be "
                                  "laid out; only the background was painted\n");

@@ -19,6 +19,8 @@
 #include <cstring>
 #include <string_view>
 
+using namespace vesk;
+
 namespace {
 
 constexpr int kCharWidth = 6;

@@ -40,6 +40,8 @@
 #include <cstring>
 #include <string>
 
+using namespace vesk;
+
 namespace {
 
 constexpr int kWidth = 200;
@@ -201,11 +203,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         graph.SetTitles(xTitle, yTitle);
         graph.m_nXGapDiv = xGapDiv;
         graph.m_nYGapDiv = yGapDiv;
-        graph.m_dXMin = ranges[0];
-        graph.m_dXMax = ranges[1];
-        graph.m_dYMin = ranges[2];
-        graph.m_dYMax = ranges[3];
-        graph.m_bFixedRange = flags & 1;
+        SetFixedRanges(graph, ranges[0], ranges[1], ranges[2], ranges[3]);
+        graph.m_bFixedRange = flags & 1; // clear: the stored ranges described above
 
         for (int pass = 0; pass < ((flags & 32) ? 2 : 1); ++pass) {
             const int drawn = graph.Draw();

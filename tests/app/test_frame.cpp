@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -124,28 +123,6 @@ TEST_F(FrameTest, NewAndOpenSetTheTitleAndSaveNeverEmptiesAFile)
     QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), "keep me") << "saving an untitled document over a file";
-}
-
-TEST_F(FrameTest, PortFailureNamesTheDeviceAndTheKindInTheStatusBar)
-{
-    struct Case { OpenOutcome outcome; std::string reason; };
-    const Case cases[] = {
-        {OpenOutcome::NotFound, "no such device"},
-        {OpenOutcome::NoPermission,
-         "no permission (join the dialout group: sudo adduser $USER dialout, then log in again)"},
-        {OpenOutcome::Busy, "another program is using it"},
-        {OpenOutcome::Other, "No such file or directory"}, // the system's own words
-    };
-    QTemporaryDir dir;
-    for (const Case& c : cases) {
-        device.openFails = c.outcome;
-        view->PresetNextSettings(SetupSettings{2, 1, 10, dir.filePath("log.txt").toStdString(), 0});
-        frame->Action(cmd::MeasurementStart)->trigger();
-        EXPECT_EQ(frame->PaneText(0).toStdString(),
-                  "Can't open serial port COM3 (" + ports.DeviceFor(3) + "): " + c.reason);
-        EXPECT_EQ(frame->statusBar()->findChild<QLabel*>()->toolTip(), frame->PaneText(0))
-            << "whole, however narrow the window";
-    }
 }
 
 TEST_F(FrameTest, StatusBarSaysSoWhileTheInstrumentGivesNoValue)

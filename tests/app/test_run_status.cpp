@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
 
@@ -150,6 +151,7 @@ TEST_P(FailedStart, MessageBoxKeepsItsTextAndGetsTheDetails)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0], (QStringList{box, "Vesk", status}));
     EXPECT_EQ(frame->PaneText(0), status);
+    EXPECT_EQ(frame->statusBar()->findChild<QLabel*>()->toolTip(), status) << "whole, however narrow the window";
     EXPECT_EQ(frame->RunPaneTexts(), QStringList{});
 }
 
@@ -158,9 +160,16 @@ INSTANTIATE_TEST_SUITE_P(Starts, FailedStart, ::testing::Values(
                 "Can't create file : (no output file name given)"},
     FailureCase{"folderMissing", "none/run.txt", OpenOutcome::Opened, "Can't create file : {dir}/none/run.txt",
                 "Can't create file : {dir}/none/run.txt: No such file or directory"},
+    FailureCase{"portNotFound", "run.txt", OpenOutcome::NotFound, "Can't open serial port",
+                "Can't open serial port COM1 ({dev}): no such device"},
     FailureCase{"portWithoutPermission", "run.txt", OpenOutcome::NoPermission, "Can't open serial port",
                 "Can't open serial port COM1 ({dev}): no permission (join the dialout group: "
-                "sudo adduser $USER dialout, then log in again)"}),
+                "sudo adduser $USER dialout, then log in again)"},
+    FailureCase{"portBusy", "run.txt", OpenOutcome::Busy, "Can't open serial port",
+                "Can't open serial port COM1 ({dev}): another program is using it"},
+    // A kind we have no words for is told in the system's.
+    FailureCase{"portFailsOtherwise", "run.txt", OpenOutcome::Other, "Can't open serial port",
+                "Can't open serial port COM1 ({dev}): No such file or directory"}),
     vesk::test::RowName());
 
 } // namespace

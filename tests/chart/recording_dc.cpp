@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+namespace vesk::test {
+
 namespace {
 
 std::string Format(const char* fmt, auto... args)
@@ -75,3 +77,5 @@ int CRecordingDC::OnDrawText(std::string_view text, const RECT& rc, unsigned nFo
                          rc.top, rc.right, rc.bottom, nFormat));
     return OnGetTextExtent(text).cy;
 }
+
+} // namespace vesk::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace vesk::test {
+
 class CRecordingDC : public CDC {
 public:
     explicit CRecordingDC(int nCharWidth = 6) : m_nCharWidth(nCharWidth), m_pStockFont(GetCurrentFont()) {}
@@ -40,3 +42,5 @@ private:
     int m_nCharWidth;
     const CFont* m_pStockFont;
 };
+
+} // namespace vesk::test

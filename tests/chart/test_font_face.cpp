@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 
+using namespace vesk;
+
 namespace {
 
 // Each test takes a height no other test of this binary uses, so the face

@@ -17,6 +17,9 @@
 #include <limits>
 #include <vector>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 constexpr QRgb kBlue = 0xFF0000FF;
@@ -143,13 +146,8 @@ TEST_P(HardData, DrawsWhatItCanAndReturns)
         g.AddSeries(static_cast<int>(c.x.size()), c.x.data(), c.y.data(), GS_LINES + GM_SQUARE, GV_F64, GV_F64,
                     1, 1);
         g.SetTitles("Time [s]", "Amplitude");
-        if (c.fixed) {
-            g.m_dXMin = c.range[0];
-            g.m_dXMax = c.range[1];
-            g.m_dYMin = c.range[2];
-            g.m_dYMax = c.range[3];
-            g.m_bFixedRange = 1;
-        }
+        if (c.fixed)
+            SetFixedRanges(g, c.range[0], c.range[1], c.range[2], c.range[3]);
         return g.Draw();
     };
     CRecordingDC rec;

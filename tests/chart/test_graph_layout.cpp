@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cstdio>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 // The view's placement (0, 65, 640, 480), both titles. y runs 0 to 10000 so

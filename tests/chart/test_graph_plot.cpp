@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <vector>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 using Log = std::vector<std::string>;
@@ -240,9 +243,7 @@ TEST_P(Clipping, FixedRanges)
     CRecordingDC dc;
     CGraph g(&dc, RECT{0, 65, 640, 480});
     g.AddSeries(static_cast<int>(xs.size()), xs.data(), ys.data(), c.style, GV_F64, GV_F64, 1, 1);
-    g.m_dXMin = g.m_dYMin = 0;
-    g.m_dXMax = g.m_dYMax = 10;
-    g.m_bFixedRange = 1;
+    SetFixedRanges(g, 0, 10, 0, 10);
     ASSERT_EQ(g.Draw(), 1);
     ASSERT_EQ(g.m_dXMax, 10); // ticks of 2 leave the ranges as they are
     Log expected;

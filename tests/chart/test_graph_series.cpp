@@ -11,6 +11,9 @@
 #include <cstring>
 #include <limits>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 TEST(ChartRecord, NewChartHasTheDefaults)
@@ -43,11 +46,10 @@ TEST(ChartRecord, ResetKeepsSeriesEntriesAndFixedFlag)
     const double v[2] = {1, 2};
     g.AddSeries(2, v, v, 10, GV_F64, GV_F64, 1, 1);
     g.SetTitles("Time [s]", "Amplitude");
-    g.m_dXMax = 7;
+    SetFixedRanges(g, 0, 7, 0, 1);
     g.m_nXGapDiv = 3;
     g.m_crBack = 5;
     g.m_bDrawn = 1;
-    g.m_bFixedRange = 1;
     g.Reset();
     EXPECT_EQ(g.m_nSeries, 0);
     EXPECT_EQ(g.m_bDrawn, 0);

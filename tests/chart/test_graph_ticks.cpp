@@ -1,5 +1,6 @@
 // Tick choice for one axis, and the labels the axes draw.
 #include "chart/graph.h"
+#include "chart/graph_ticks.h"
 #include "tests/support/row_name.h"
 #include "tests/chart/recording_dc.h"
 
@@ -7,6 +8,9 @@
 
 #include <cmath>
 #include <vector>
+
+using namespace vesk;
+using namespace vesk::test;
 
 namespace {
 
@@ -27,13 +31,10 @@ struct TickResult {
 TickResult Ticks(CRecordingDC& dc, double lower, double upper)
 {
     CGraph g(&dc, RECT{});
-    if (upper == lower) {
-        upper += std::fabs(upper) + 1;
-        lower -= std::fabs(lower) + 1;
-    }
     TickResult r{};
     r.lower = lower;
     r.upper = upper;
+    WidenEmptyRange(r.lower, r.upper);
     r.margin = g.CalcTicks('y', 3, r.lower, r.upper, r.first, r.last, r.step);
     return r;
 }
@@ -80,6 +81,8 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickChoice, ::testing::Values(
     TickCase{"zeroTo99", 0, 99, 20, 0, 100, 0, 100, {"0", "20", "40", "60", "80", "100"}},
     TickCase{"fiveToFive", 5, 5, 2, 0, 10, -1, 11, {"0", "2", "4", "6", "8", "10"}},
     TickCase{"zeroToZero", 0, 0, 0.5, -1, 1, -1, 1, {"-1", "-0.5", "0", "0.5", "1"}},
+    // Too narrow for its magnitude: widened as if empty.
+    TickCase{"oneToOneUlpAbove", 1, std::nextafter(1.0, 2.0), 1, -1, 3, -1, 3, {"-1", "0", "1", "2", "3"}},
     TickCase{"zeroToSix", 0, 6, 1, 0, 6, 0, 6, {"0", "1", "2", "3", "4", "5", "6"}},
     TickCase{"zeroTo15", 0, 15, 2, 0, 14, 0, 15, {"0", "2", "4", "6", "8", "10", "12", "14"}},
     TickCase{"minus3p7To12p2", -3.7, 12.2, 5, -5, 10, -5, 12.2, {"-5", "0", "5", "10"}},

@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+using namespace vesk;
+
 namespace {
 
 constexpr QRgb kWhite = 0xFFFFFFFF;
@@ -376,33 +378,43 @@ TEST(ImageSurface, RotatedTextRunsUpwardRightOfItsPoint)
     }
 }
 
-TEST(ImageSurface, DrawTextPlacesOneLineInItsRectangle)
+// "Time [s]" in the title face (Liberation Sans, 15 pixels) is 46 pixels
+// wide and 15 tall. In the rectangle (10, 20)-(190, 70) centring leaves
+// (180 - 46) / 2 = 67 columns to its left, middling (50 - 15) / 2 = 17 rows
+// above it.
+struct DrawTextCase {
+    const char* name;
+    unsigned flags;
+    int x, y; // top-left pixel of the text's opaque cell
+};
+
+class DrawTextInImage : public ::testing::TestWithParam<DrawTextCase> {};
+
+TEST_P(DrawTextInImage, PlacesOneLineInItsRectangle)
 {
-    struct Case {
-        unsigned flags;
-        int x;
-        int y;
-    };
+    const DrawTextCase& c = GetParam();
     const LOGFONT lf = Font("Swiss", 15);
-    for (const Case c : {Case{0x20, 10, 20}, Case{0x21, -1, 20}, Case{0x25, -1, -1}}) {
-        QImage image = Blank(200, 80);
-        CImageDC dc(&image);
-        CFont font;
-        font.CreateFontIndirect(&lf);
-        CFont* pOld = dc.SelectObject(&font);
-        dc.SetBkColor(0);
-        RECT rc{10, 20, 190, 70};
-        EXPECT_EQ(dc.DrawText("Time [s]", -1, &rc, c.flags), 15);
-        const SIZE ext = dc.GetTextExtent("Time [s]", -1);
-        // The opaque cell shows where the line went.
-        const int x = c.x >= 0 ? c.x : 10 + (180 - ext.cx) / 2;
-        const int y = c.y >= 0 ? c.y : 20 + (50 - 15) / 2;
-        EXPECT_EQ(image.pixel(x, y), kBlack) << c.flags;
-        EXPECT_EQ(image.pixel(x - 1, y), kWhite) << c.flags;
-        EXPECT_EQ(image.pixel(x, y - 1), kWhite) << c.flags;
-        dc.SelectObject(pOld);
-    }
+    QImage image = Blank(200, 80);
+    CImageDC dc(&image);
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* pOld = dc.SelectObject(&font);
+    dc.SetBkColor(0);
+    RECT rc{10, 20, 190, 70};
+    EXPECT_EQ(dc.GetTextExtent("Time [s]", -1).cx, 46) << "the rows' pixels are worked out for this width";
+    EXPECT_EQ(dc.DrawText("Time [s]", -1, &rc, c.flags), 15);
+    // The opaque cell shows where the line went.
+    EXPECT_EQ(image.pixel(c.x, c.y), kBlack);
+    EXPECT_EQ(image.pixel(c.x - 1, c.y), kWhite);
+    EXPECT_EQ(image.pixel(c.x, c.y - 1), kWhite);
+    dc.SelectObject(pOld);
 }
+
+INSTANTIATE_TEST_SUITE_P(Flags, DrawTextInImage, ::testing::Values(
+    DrawTextCase{"singleLineAtTopLeft", DT_SINGLELINE, 10, 20},
+    DrawTextCase{"centred", DT_SINGLELINE | DT_CENTER, 77, 20},
+    DrawTextCase{"centredAndMiddled", DT_SINGLELINE | DT_CENTER | DT_VCENTER, 77, 37}),
+    vesk::test::RowName());
 
 } // namespace
 

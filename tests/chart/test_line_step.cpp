@@ -13,6 +13,8 @@
 #include <set>
 #include <utility>
 
+using namespace vesk;
+
 namespace {
 
 constexpr long long kLongest = 4294967295LL; // INT_MIN to INT_MAX, in steps

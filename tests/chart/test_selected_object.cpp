@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 // Records, at every font selection, whether the guarded font is still made:

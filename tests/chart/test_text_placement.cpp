@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+using namespace vesk;
+using namespace vesk::test;
+
 namespace {
 
 // The recording surface with the base class's placement in place of its own

@@ -190,6 +190,7 @@ TEST_F(MeasurementRunTest, CancelChangesNothingButRepaints)
 TEST_F(MeasurementRunTest, UncreatableFileIsReportedAndTouchesNoPort)
 {
     for (const std::string& name : {std::string(), PathOf("missing/log.txt")}) {
+        SCOPED_TRACE(name.empty() ? "no file name" : name);
         window.answer = SetupSettings{2, 5, 50, name, -3};
         EXPECT_EQ(measurement->StartMeasurement(), 1);
         EXPECT_EQ(window.messages.back(), "Can't create file : " + name);
@@ -345,6 +346,7 @@ TEST_F(MeasurementRunTest, UnpluggedLineComesBackWithoutResetAndTheLogShowsTheGa
 TEST_F(MeasurementRunTest, RunEndsCleanlyWhileDisconnected)
 {
     for (const bool byStop : {true, false}) {
+        SCOPED_TRACE(byStop ? "ended by Stop" : "ended by its time running out");
         Answer(1, 3);
         measurement->OnMeasurementStart();
         Tick(1);

@@ -67,6 +67,7 @@ TEST_F(RunOnPty, MissingOrHeldPortIsReportedAndLeavesNoLogBehind)
     ASSERT_TRUE(holder.Open(sim.DevicePath()).Ok());
 
     for (const int portIndex : {1, 0}) {
+        SCOPED_TRACE(portIndex == 1 ? "COM2: no such device" : "COM1: held by another program");
         StartRun(1, 10, portIndex);
         EXPECT_EQ(window.messages.back(), "Can't open serial port");
         EXPECT_EQ(run.running, 0);

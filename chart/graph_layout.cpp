@@ -1,5 +1,6 @@
-// Axes: tick choice, layout of frame, labels and titles, and their drawing.
+// Axes: layout of frame, data area, labels and titles, and their drawing.
 #include "chart/graph.h"
+#include "chart/graph_ticks.h"
 
 #include "common/number_format.h"
 #include "chart/selected_object.h"
@@ -8,41 +9,15 @@
 #include <cmath>
 #include <cstdint>
 
+namespace vesk {
+
 namespace {
 
-constexpr int kAxisX = 120; // 'x'
-constexpr int kAxisY = 121; // 'y'
-// A normal axis takes about ten steps in any of its loops; more means the
-// step no longer moves the doubles it is added to.
-constexpr int kMaxSteps = 64;
-// A range narrower than this part of its magnitude cannot be stepped
-// through in doubles; it is drawn as if it were empty.
-constexpr double kNarrow = 1e-12;
-// Placements beyond this many pixels from the origin are not laid out, so
-// that no layout sum can leave the int range.
-constexpr int kMaxCoord = 1 << 24;
 constexpr double kMaxScale = 100.0;
 
 LOGFONT ChartFont(int height, int escapement)
 {
     return StrokeFont(height, escapement, FF_SWISS, "Swiss");
-}
-
-// Both ends equal, or too close for their magnitude: open the range up
-// around them so that ticks can be chosen.
-void WidenEmpty(double& lower, double& upper)
-{
-    const bool narrow = upper > lower && upper - lower <= kNarrow * std::max(std::fabs(lower), std::fabs(upper));
-    if (upper == lower || narrow) {
-        upper = upper + (std::fabs(upper) + 1);
-        lower = lower - (std::fabs(lower) + 1);
-    }
-}
-
-std::string Label(double t, double tol)
-{
-    // A tick that sums to a residue near zero is labelled 0.
-    return vesk::FormatGeneral(std::fabs(t) < tol ? 0.0 : t);
 }
 
 // Pixels per unit of an axis. A range too narrow for its pixels makes it
@@ -65,62 +40,8 @@ int Place(long long v)
 bool CGraph::AreaFits() const
 {
     const RECT& a = m_rcArea;
-    return std::abs(a.left) <= kMaxCoord && std::abs(a.top) <= kMaxCoord &&
-           std::abs(a.right) <= kMaxCoord && std::abs(a.bottom) <= kMaxCoord;
-}
-
-int CGraph::CalcTicks(int nAxis, int nMinIntervals, double& dLower, double& dUpper, double& dFirst,
-                      double& dLast, double& dStep)
-{
-    const double n = nMinIntervals;
-    const double span = dUpper - dLower;
-    if (nMinIntervals < 1 || !std::isfinite(span) || !(span > 0) ||
-        span <= kNarrow * std::max(std::fabs(dLower), std::fabs(dUpper)))
-        return -1;
-    const double e = std::pow(10.0, std::floor(std::log10(span / n)));
-    if (!(e > 0) || !std::isfinite(span / e))
-        return -1;
-    double step = e;
-    if (span / e > 5 * n)
-        step = 5 * e;
-    else if (span / e > 2 * n)
-        step = 2 * e;
-
-    // The highest multiple of the step no more than step / 1.9 above the lower end.
-    double first = std::floor(dLower / step + 2) * step;
-    int guard = 0;
-    while (std::fabs(dLower - first) > step / 1.9) {
-        first = first - step;
-        if (++guard > kMaxSteps)
-            return -1;
-    }
-    double last = first;
-    guard = 0;
-    while (std::fabs(dUpper - last) > step / 1.9) {
-        last = last + step;
-        if (++guard > kMaxSteps)
-            return -1;
-    }
-    // Ends near the largest doubles can be widened to ticks whose span no
-    // double holds (-8e307 to 8e307 gets ticks at -1e308 and 1e308).
-    const double lower = std::min(dLower, first);
-    const double upper = std::max(dUpper, last);
-    if (!std::isfinite(upper - lower))
-        return -1;
-    dLower = lower;
-    dUpper = upper;
-    dFirst = first;
-    dLast = last;
-    dStep = step;
-
-    int m = 0;
-    guard = 0;
-    for (double t = first; t < last + step / 2 && guard <= kMaxSteps; t += step, ++guard) {
-        const SIZE ext = m_pDC->GetTextExtent(Label(t, step / 4));
-        m = std::max(m, nAxis == kAxisX ? ext.cy : ext.cx);
-    }
-    // No label is wider than a placement may be; the layout sums stay in range.
-    return std::min(m, kMaxCoord) + 6;
+    return std::abs(a.left) <= kMaxChartCoord && std::abs(a.top) <= kMaxChartCoord &&
+           std::abs(a.right) <= kMaxChartCoord && std::abs(a.bottom) <= kMaxChartCoord;
 }
 
 namespace {
@@ -152,8 +73,8 @@ int TitleHeight(const CGraph& g)
 // frame's top and right are set even when no ticks can be chosen.
 bool LayOutFrame(CGraph& g, AxesLayout& lay)
 {
-    WidenEmpty(g.m_dXMin, g.m_dXMax);
-    WidenEmpty(g.m_dYMin, g.m_dYMax);
+    WidenEmptyRange(g.m_dXMin, g.m_dXMax);
+    WidenEmptyRange(g.m_dYMin, g.m_dYMax);
     const RECT& a = g.m_rcArea;
     const int margin = TitleHeight(g);
     lay.titleRight = g.m_strYTitle.empty() ? a.left : a.left + margin;
@@ -264,9 +185,9 @@ void DrawTicks(CGraph& g, int nAxis, const Ticks& ticks, int markLength, int tit
     do {
         const int p = TickPixel(g, nAxis, t);
         DrawTickMarks(*g.m_pDC, g.m_rcPlot, nAxis, p, markLength);
-        DrawTickLabel(*g.m_pDC, g.m_rcPlot, nAxis, p, Label(t, tol), titleRight);
+        DrawTickLabel(*g.m_pDC, g.m_rcPlot, nAxis, p, TickLabel(t, tol), titleRight);
         t = t + ticks.step;
-    } while (t < end && ++guard <= kMaxSteps);
+    } while (t < end && ++guard <= kMaxTickSteps);
 }
 
 // The frame and both axes' ticks; tick marks are a hundredth of the
@@ -319,3 +240,5 @@ int CGraph::DrawAxes()
     DrawTitles(*this, lay);
     return 1;
 }
+
+} // namespace vesk
