@@ -10,6 +10,7 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -95,6 +96,7 @@ void CMainFrame::BuildMenus()
             popup = menuBar()->addMenu(QString::fromLatin1(entry.popup));
             connect(popup, &QMenu::aboutToShow, this, [this, popup] { UpdateMenu(popup); });
             connect(popup, &QMenu::aboutToHide, this, &CMainFrame::ShowIdleText);
+            popup->installEventFilter(this);
         }
         if (!entry.text) {
             popup->addSeparator();
@@ -166,6 +168,27 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     m_view->OnClose();
     QMainWindow::closeEvent(event);
+}
+
+// A release over an item chooses it. Input that waited while a sample held
+// the thread reaches a menu only after the menu opened under a pointer that
+// already rests on the item: QMenu then takes the drag there for jitter and
+// ignores a release it saw no press or drag for, and the choice (a Stop
+// among them) would be lost.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease) {
+        auto* menu = qobject_cast<QMenu*>(watched);
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        QAction* action = menu ? menu->actionAt(mouse->position().toPoint()) : nullptr;
+        if (mouse->button() == Qt::LeftButton && action && action->isEnabled() && !action->isSeparator() &&
+            !action->menu()) {
+            menu->hide();
+            action->trigger();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void CMainFrame::UpdateKeyPanes()

@@ -41,7 +41,9 @@ void RunPane::Show(const MeasurementRun& run, RunEnd end, bool noticeShown)
         m_path->SetFullText(QString::fromStdString(RunEndNotice(run, end)));
     }
     m_samples->setVisible(running);
-    m_path->setVisible(running ? !noticeShown : !m_path->FullText().isEmpty());
+    // The message pane's notice needs the room, and after a run it is the
+    // end notice itself.
+    m_path->setVisible(!noticeShown && !m_path->FullText().isEmpty());
     m_timeLeft->setVisible(running);
 }
 

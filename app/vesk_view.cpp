@@ -8,9 +8,11 @@
 #include "chart/graph.h"
 #include "chart/image_dc.h"
 #include "measurement/output_file.h"
+#include "common/number_format.h"
 #include "measurement/run_notices.h"
 
 #include <QCoreApplication>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QPainter>
@@ -60,6 +62,15 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
         return box.exec() == QMessageBox::Yes;
     };
     runSetupDialog = [](CComPortDlg& dlg) { return dlg.DoModal(); };
+    offerHeldLines = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Warning, QLatin1String(kAppName), text, QMessageBox::Ok | QMessageBox::Save,
+                        this);
+        box.setDefaultButton(QMessageBox::Ok);
+        if (box.exec() != QMessageBox::Save)
+            return QString();
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Held Lines"), QString(),
+                                            QStringLiteral("Logs (*.txt);;All Files (*)"));
+    };
     yieldToUser = ProcessWaitingInput;
     setAttribute(Qt::WA_OpaquePaintEvent); // every pixel comes from the canvas
 }
@@ -153,11 +164,32 @@ void CVeskView::OnTimer(unsigned timerId)
     m_run.OnTimer(timerId);
     m_inTick = false;
     if (wasRunning && !m_state.running)
-        m_runEnd = RunEnd::TimeUp;
-    if (m_changedInTick || (wasRunning && !m_state.running))
+        RunEnded(RunEnd::TimeUp);
+    else if (m_changedInTick)
         emit runChanged();
     else if (wasRunning)
         emit runTicked();
+}
+
+// Told in the status bar; lines the disk never took can still be saved.
+void CVeskView::RunEnded(RunEnd end)
+{
+    m_runEnd = end;
+    emit runChanged();
+    const DataLog& log = m_run.Log();
+    if (log.HeldCount() == 0 || m_closing)
+        return;
+    const QString text = QStringLiteral("%1 could not be written to %2: %3")
+                             .arg(QString::fromStdString(Counted(log.HeldCount(), "log line", "log lines")),
+                                  QString::fromStdString(log.Path()), QString::fromStdString(log.HeldReason()));
+    const QString target = offerHeldLines(text);
+    if (target.isEmpty())
+        return;
+    std::string error;
+    if (!m_run.SaveHeldLines(target.toStdString(), &error))
+        messageBox(QStringLiteral("Can't save the lines to %1: %2").arg(target, QString::fromStdString(error)),
+                   QLatin1String(kAppName), QString());
+    emit runChanged();
 }
 
 void CVeskView::OnMeasurementStart()
@@ -168,9 +200,10 @@ void CVeskView::OnMeasurementStart()
 
 void CVeskView::OnMeasurementStop()
 {
-    if (m_state.running)
-        m_runEnd = RunEnd::Stopped;
+    const bool wasRunning = m_state.running != 0;
     m_run.OnMeasurementStop();
+    if (wasRunning)
+        RunEnded(RunEnd::Stopped);
 }
 
 void CVeskView::OnChannel(int k)
@@ -196,6 +229,9 @@ void CVeskView::OnUpdateMeasurementStop(CCmdUI* pCmdUI) const
 
 QString CVeskView::RunProblem() const
 {
+    // A run that ended short of a whole log says why, where notices go.
+    if (!m_state.running && m_runEnd != RunEnd::None && !RunTrouble(m_run).empty())
+        return QString::fromStdString(RunEndNotice(m_run, m_runEnd));
     return QString::fromStdString(RunNotice(m_run));
 }
 

@@ -60,6 +60,9 @@ public:
     std::function<bool(const QString& fullPath)> askReplace;
     // Shows the Setup dialog modally and returns its DoModal result.
     std::function<int(CComPortDlg& dlg)> runSetupDialog;
+    // A run ended with log lines still held: shows the text, and asks for a
+    // file to save them to when the user chooses Save (empty: not saved).
+    std::function<QString(const QString& text)> offerHeldLines;
     // Handles the input and painting that are waiting, without ticks.
     std::function<void()> yieldToUser;
 
@@ -80,6 +83,7 @@ protected:
 
 private:
     void YieldToUser();
+    void RunEnded(RunEnd end);
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
     void ShowStartFailure(const StartFailure& failure) override;
     void RequestRepaint() override;

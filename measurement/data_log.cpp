@@ -108,6 +108,8 @@ void DataLog::Attach(const std::string& path)
     m_held.clear();
     m_dropped = 0;
     m_written = 0;
+    m_saved = 0;
+    m_savedPath.clear();
     m_reason.clear();
     m_cut.reset();
 }
@@ -150,8 +152,9 @@ bool DataLog::SaveHeldTo(const std::string& path, std::string* error)
                        (stream || m_storage.Sync(error));
     if (!m_storage.Close(saved ? error : &ignored) || !saved)
         return Failed(error);
+    m_saved += m_held.size();
+    m_savedPath = path;
     m_held.clear();
-    m_reason.clear();
     return true;
 }
 

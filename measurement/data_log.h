@@ -69,18 +69,23 @@ public:
     // The run is over: held lines get their last try and a stream is closed.
     void Finish();
     // Writes the held lines, whole and in order, to another file (replacing
-    // what it held) and forgets them. False, with the reason, when that fails.
+    // what it held) and keeps only their count and where they went. False,
+    // with the reason, when that fails.
     bool SaveHeldTo(const std::string& path, std::string* error);
 
     // The file the log is bound to.
     const std::string& Path() const { return m_path; }
     std::size_t HeldCount() const { return m_held.size(); }
     std::uint64_t DroppedCount() const { return m_dropped; }
-    // Lines that have not reached the file: held still, or dropped for room.
-    std::uint64_t UnwrittenCount() const { return HeldCount() + m_dropped; }
+    // Lines that have not reached the file: held still, dropped for room, or
+    // saved elsewhere.
+    std::uint64_t UnwrittenCount() const { return HeldCount() + m_dropped + m_saved; }
+    std::uint64_t SavedCount() const { return m_saved; }
+    const std::string& SavedPath() const { return m_savedPath; }
     // Lines that reached the file (on the disk, for a regular one) since Open.
     std::uint64_t WrittenCount() const { return m_written; }
-    // The system's reason the latest attempt failed; empty once none is held.
+    // The system's reason the latest attempt failed; empty once all held
+    // lines are in the file.
     const std::string& HeldReason() const { return m_reason; }
     // A device, FIFO or socket rather than a file on a disk.
     bool IsStream() const { return m_stream; }
@@ -106,6 +111,8 @@ private:
     std::deque<Line> m_held; // oldest first
     std::uint64_t m_dropped = 0;
     std::uint64_t m_written = 0;
+    std::uint64_t m_saved = 0;
+    std::string m_savedPath;
     std::string m_reason;
     std::string m_path;
     bool m_stream = false;

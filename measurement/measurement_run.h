@@ -47,6 +47,9 @@ public:
     const SampleHistory& History() const { return m_history; }
     const InstrumentLink& Link() const { return m_link; }
     const DataLog& Log() const { return *m_log; }
+    // Lines still held after the run go to another file instead (the user
+    // chose it); false, with the system's reason, when they could not.
+    bool SaveHeldLines(const std::string& path, std::string* error) { return m_log->SaveHeldTo(path, error); }
     // Samples of the current run: taken (each logged or held for the log),
     // and due but failed (no usable reply, or the line was down), of which
     // those without a usable reply; and those not taken at all because

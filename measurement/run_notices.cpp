@@ -28,18 +28,6 @@ std::string PortOf(const MeasurementRun& run)
     return run.Link().Ports().Describe(run.State().portNumber);
 }
 
-// While a run goes on, held lines may still reach the file; once it has
-// ended, they never will.
-std::string LogNotice(const MeasurementRun& run)
-{
-    const DataLog& log = run.Log();
-    if (run.State().running || log.HeldCount() == 0)
-        return HeldLinesNotice(log);
-    std::string text =
-        Counted(log.UnwrittenCount(), "log line", "log lines") + " could not be written to " + log.Path();
-    return log.HeldReason().empty() ? text : text + ": " + log.HeldReason();
-}
-
 std::string Joined(const std::string& first, const std::string& second)
 {
     if (first.empty() || second.empty())
@@ -72,14 +60,14 @@ std::string StartFailureNotice(const StartFailure& failure)
 std::string RunNotice(const MeasurementRun& run)
 {
     const RunState& state = run.State();
+    if (!state.running) // how a run ended is told by RunEndNotice
+        return run.FailedStart() ? StartFailureNotice(*run.FailedStart()) : std::string();
     std::string line;
-    if (!state.running && run.FailedStart())
-        return StartFailureNotice(*run.FailedStart()); // no run, so no log to speak of
-    if (state.running && state.disconnected)
+    if (state.disconnected)
         line = "Instrument disconnected from " + PortOf(run) + "; trying again at every sample";
-    else if (state.running && state.lastSampleFailed)
+    else if (state.lastSampleFailed)
         line = "No usable reply from the instrument on " + PortOf(run);
-    return Joined(line, LogNotice(run));
+    return Joined(line, HeldLinesNotice(run.Log()));
 }
 
 std::string WaitingNotice(const MeasurementRun& run)

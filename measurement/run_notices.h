@@ -26,7 +26,7 @@ MessageText StartFailureMessage(const StartFailure& failure);
 std::string StartFailureNotice(const StartFailure& failure);
 
 // What stands in the way of the run right now, or kept the last Start from
-// running; empty when all is well.
+// running; empty when all is well and after a run (its end notice tells).
 std::string RunNotice(const MeasurementRun& run);
 
 // Shown before a sample that follows a silent one, while the window is

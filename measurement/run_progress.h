@@ -18,8 +18,14 @@ RunProgress ProgressOf(const MeasurementRun& run);
 enum class RunEnd { None, TimeUp, Stopped };
 
 // "Run finished: 600 lines in /home/u/run.txt" (time up) or "Run stopped:
-// ..." (Stop); empty for RunEnd::None. Counts the lines in the file, not
-// those held or dropped.
+// ..." (Stop), then what went wrong, if anything (RunTrouble); empty for
+// RunEnd::None. Counts the lines in the file, not those held or dropped.
 std::string RunEndNotice(const MeasurementRun& run, RunEnd end);
+
+// What kept the latest run short of a whole log, "; "-separated: "10
+// samples failed: no usable reply from the instrument", "disconnected for
+// 57 s", "9 samples skipped while waiting for the instrument", "12 lines
+// could not be written: No space left on device". Empty when nothing did.
+std::string RunTrouble(const MeasurementRun& run);
 
 } // namespace vesk

@@ -1,6 +1,7 @@
 #include "app/headless/headless_run.h"
 
 #include "measurement/run_notices.h"
+#include "measurement/run_progress.h"
 
 namespace vesk {
 
@@ -30,7 +31,6 @@ void HeadlessRun::Stop()
     m_ticker.stop();
     if (m_state.running)
         m_run.OnMeasurementStop();
-    Note(RunNotice(m_run)); // lines the log never took, if any
     emit finished();
 }
 
@@ -43,9 +43,21 @@ void HeadlessRun::OnTick()
 
 std::string HeadlessRun::Summary() const
 {
-    return std::to_string(m_run.Log().WrittenCount()) + " samples written, " + std::to_string(m_run.SamplesFailed()) + " failed, " +
-           std::to_string(m_run.Log().UnwrittenCount()) + " held, log " +
-           m_run.m_strOutputFile;
+    std::string summary = std::to_string(m_run.Log().WrittenCount()) + " samples written, " +
+                          std::to_string(m_run.SamplesFailed()) + " failed, " +
+                          std::to_string(m_run.Log().UnwrittenCount()) + " held, log " + m_run.m_strOutputFile;
+    if (const std::string trouble = RunTrouble(m_run); !trouble.empty())
+        summary += "; " + trouble;
+    if (m_run.Log().UnwrittenCount() > 0)
+        summary += " (every sample's line is on standard output above)";
+    return summary;
+}
+
+int HeadlessRun::ExitStatus() const
+{
+    if (m_run.Log().UnwrittenCount() > 0)
+        return kLinesNotWritten;
+    return m_run.SamplesTaken() == 0 ? kNoSample : kWhole;
 }
 
 // Asked once, at Start: the values come from the command line.

@@ -28,6 +28,13 @@ public:
     void Stop();
     // The one-line account of the run, for standard error at the end.
     std::string Summary() const;
+    // How the run ended, as the program's exit status: kWhole, or
+    // kLinesNotWritten when log lines never reached the file, or kNoSample
+    // when not one good sample came.
+    static constexpr int kWhole = 0;
+    static constexpr int kLinesNotWritten = 3;
+    static constexpr int kNoSample = 4;
+    int ExitStatus() const;
 
     const MeasurementRun& Run() const { return m_run; }
 

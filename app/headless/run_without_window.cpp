@@ -61,7 +61,7 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         return kStartFailed;
     (void)app.exec(); // ends when the run does
     std::fprintf(stderr, "vesk: %s\n", run.Summary().c_str());
-    return 0;
+    return run.ExitStatus();
 }
 
 } // namespace vesk

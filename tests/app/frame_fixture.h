@@ -19,6 +19,7 @@ protected:
     {
         view->setTimer = [] { return true; };
         view->messageBox = [](const QString&, const QString&, const QString&) {};
+        view->offerHeldLines = [](const QString&) { return QString(); };
         frame->show();
         QApplication::setActiveWindow(frame.get()); // accelerators need an active window
     }

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -136,4 +137,32 @@ TEST_F(FrameTest, StatusBarSaysSoWhileTheInstrumentGivesNoValue)
               "No usable reply from the instrument on COM1 (" + ports.DeviceFor(1) + ")");
     view->OnTimer(1);
     EXPECT_EQ(frame->PaneText(0).toStdString(), "Ready");
+}
+
+// Input that waited while a sample held the thread reaches a menu only after
+// it opened, under a pointer already resting on Stop: one drag and a
+// release. Stop must be chosen all the same.
+TEST_F(FrameTest, LateDragAndReleaseOnStopStopsTheRun)
+{
+    QTemporaryDir dir;
+    view->PresetNextSettings(SetupSettings{0, 1, 100, dir.filePath("log.txt").toStdString(), 0});
+    frame->Action(cmd::MeasurementStart)->trigger();
+    ASSERT_EQ(run.running, 1);
+    QMenu* menu = MenuOf(cmd::MeasurementStop);
+    const QPoint bar = frame->menuBar()->actionGeometry(menu->menuAction()).center();
+    menu->popup(frame->menuBar()->mapToGlobal(bar)); // to learn where Stop is
+    QApplication::processEvents();
+    const QPoint stop = menu->actionGeometry(frame->Action(cmd::MeasurementStop)).center();
+    const QPoint stopGlobal = menu->mapToGlobal(stop);
+    menu->hide();
+
+    QCursor::setPos(stopGlobal);
+    QTest::mousePress(frame->menuBar(), Qt::LeftButton, {}, bar);
+    ASSERT_TRUE(menu->isVisible());
+    QMouseEvent drag(QEvent::MouseMove, QPointF(stop), QPointF(stopGlobal), Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(menu, &drag);
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(stop), QPointF(stopGlobal), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(menu, &release);
+    EXPECT_EQ(run.running, 0);
+    EXPECT_FALSE(menu->isVisible());
 }

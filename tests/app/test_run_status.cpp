@@ -114,11 +114,23 @@ TEST_F(RunStatus, HeldLinesAreNotCountedAsWritten)
     EXPECT_EQ(frame->RunPaneTexts(), (QStringList{"2 samples", "0:00:01 left"}));
     EXPECT_TRUE(frame->PaneText(0).startsWith("1 log line held for " + log)) << frame->PaneText(0).toStdString();
 
+    // The end offers the lines held; Save puts them, whole and in order, in
+    // the chosen file, and the end notice says where they went.
+    QString offered;
+    const QString rest = dir.filePath("rest.txt");
+    view->offerHeldLines = [&](const QString& text) {
+        offered = text;
+        return rest;
+    };
     Ticks(2);
     EXPECT_EQ(run.running, 0);
-    EXPECT_EQ(frame->RunPaneTexts(), QStringList{"Run finished: 1 line in " + log});
-    EXPECT_TRUE(frame->PaneText(0).startsWith("2 log lines could not be written to " + log))
-        << frame->PaneText(0).toStdString();
+    EXPECT_EQ(offered, "2 log lines could not be written to " + log + ": No such file or directory");
+    EXPECT_EQ(ReadWholeFile(rest.toStdString()),
+              FormatLogLine(history->time[1], history->channel[0][1]) +
+                  FormatLogLine(history->time[2], history->channel[0][2]));
+    EXPECT_EQ(frame->RunPaneTexts(), QStringList{}) << "the message pane has the end notice";
+    EXPECT_EQ(frame->PaneText(0), "Run finished: 1 line in " + log +
+                                      "; 2 lines could not be written: No such file or directory, 2 saved to " + rest);
 }
 
 // The message box keeps its short text; its details and the status bar say

@@ -4,6 +4,7 @@
 #include "tests/support/row_name.h"
 #include "tests/support/fakes.h"
 #include "measurement/run_notices.h"
+#include "measurement/run_progress.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>
@@ -409,6 +410,7 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
     Tick(1);
     measurement->OnMeasurementStop();
-    EXPECT_EQ(RunNotice(*measurement), "1 log line could not be written to " + logPath +
-                                    ": No such file or directory");
+    EXPECT_EQ(RunNotice(*measurement), "") << "the end notice tells";
+    EXPECT_EQ(RunEndNotice(*measurement, RunEnd::Stopped),
+              "Run stopped: 4 lines in " + logPath + "; 1 line could not be written: No such file or directory");
 }

@@ -155,7 +155,7 @@ TEST_F(NoWindow, APortBoundInTheWindowIsUsedByName)
         RememberPort(remembered, 3, sim.DevicePath());
     }
     Start({"--no-window", "--port", "COM3", "--output", LogPath(), "--interval", "1000", "--time", "10"});
-    ASSERT_EQ(Finish(30000), 0) << err;
+    ASSERT_EQ(Finish(30000), 4) << "no sample fell due" << err;
     const std::string wire = "*RST\r:OUTP ON\r:OUTP OFF\r";
     (void)sim.WaitForTranscript(wire.size(), 3000);
     EXPECT_EQ(sim.Transcript(), wire);
@@ -167,7 +167,7 @@ TEST_F(NoWindow, ForceReplacesALogThatHoldsData)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("old\r\n") > 0);
     old.close();
     Start(RunArgs("1000", "10") << "--force");
-    ASSERT_EQ(Finish(30000), 0) << err;
+    ASSERT_EQ(Finish(30000), 4) << "no sample fell due" << err;
     EXPECT_EQ(Log(), "") << "emptied at Start; no sample fell due";
 }
 
