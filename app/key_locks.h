@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 
 namespace vesk {
 
@@ -8,7 +9,9 @@ struct KeyLocks {
     bool scroll = false;
 };
 
-// The keyboard's lock keys where the platform tells them; all off elsewhere.
-KeyLocks ReadKeyLocks();
+// The keyboard's lock keys where the platform tells them (Windows, and X11
+// through XKB); none elsewhere (Wayland, no display), where the panes take
+// no room rather than stand blank.
+std::optional<KeyLocks> ReadKeyLocks();
 
 } // namespace vesk

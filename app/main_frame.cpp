@@ -124,8 +124,10 @@ void CMainFrame::BuildAccelerators()
 void CMainFrame::BuildStatusBar()
 {
     m_paneText = new QLabel(this);
-    // Long texts (a device path and the system's reason) must not widen the window.
-    m_paneText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long notice (a device path and the system's reason) wraps onto more
+    // lines and the bar grows to show it whole; it never widens the window.
+    m_paneText->setWordWrap(true);
+    m_paneText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     statusBar()->addWidget(m_paneText, 1);
     m_runPane = std::make_unique<RunPane>(statusBar());
     const int ids[3] = {cmd::IndicatorCaps, cmd::IndicatorNum, cmd::IndicatorScroll};
@@ -145,7 +147,7 @@ void CMainFrame::ShowIdleText()
 {
     const QString problem = m_view->RunProblem();
     m_paneText->setText(problem.isEmpty() ? LoadString(str::Ready) : problem);
-    // The pane cannot widen the window; a notice cut at its edge is whole here.
+    // The whole text also where the pointer rests, as every pane has it.
     m_paneText->setToolTip(problem);
     m_noticeShown = !problem.isEmpty();
     ShowRunPane();
@@ -161,7 +163,9 @@ void CMainFrame::ShowNow(const QString& text)
 {
     m_paneText->setText(text);
     m_paneText->setToolTip(text);
-    m_paneText->repaint();
+    // Laid out and painted now: a notice on two lines makes the bar taller.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    repaint();
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event)
@@ -193,11 +197,14 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 
 void CMainFrame::UpdateKeyPanes()
 {
-    const KeyLocks locks = ReadKeyLocks();
-    const bool on[3] = {locks.caps, locks.num, locks.scroll};
+    const std::optional<KeyLocks> locks = ReadKeyLocks();
+    const bool on[3] = {locks && locks->caps, locks && locks->num, locks && locks->scroll};
     const int ids[3] = {cmd::IndicatorCaps, cmd::IndicatorNum, cmd::IndicatorScroll};
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         m_keyPanes[i]->setText(on[i] ? LoadString(ids[i]) : QString());
+        // Where the platform cannot tell, the room goes to the notices.
+        m_keyPanes[i]->setVisible(locks.has_value());
+    }
 }
 
 QString CMainFrame::PaneText(int pane) const

@@ -10,7 +10,7 @@
 # complete machine asks for nothing (no apt-get update, no password).
 set -euo pipefail
 
-run=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev fonts-liberation fonts-dejavu-core)
+run=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libx11-dev fonts-liberation fonts-dejavu-core)
 test=(libgtest-dev libgmock-dev libbenchmark-dev locales-all)
 screenshot=(xvfb xauth x11-apps x11-utils xdotool imagemagick)
 fuzz=(clang libclang-rt-dev) # libFuzzer: its runtime is only recommended by clang

@@ -185,3 +185,31 @@ INSTANTIATE_TEST_SUITE_P(Starts, FailedStart, ::testing::Values(
     vesk::test::RowName());
 
 } // namespace
+
+namespace {
+
+// At the window's default width, with a device path and the system's
+// reason, the message pane shows the notice whole: wrapped onto as many
+// lines as it takes, none wider than the pane, all of them within its height.
+TEST_F(RunStatus, LongNoticeIsWholeAtTheDefaultWidth)
+{
+    ports.BindDevice(1, "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0");
+    device.openFails = OpenOutcome::NoPermission;
+    Start(path.toStdString(), 1, 10);
+    QApplication::processEvents(); // the bar lays out its panes
+    QApplication::processEvents();
+    ASSERT_EQ(frame->size(), QSize(660, 560));
+    auto* pane = frame->statusBar()->findChild<QLabel*>(); // the message pane comes first
+    ASSERT_NE(pane, nullptr);
+    const QString notice = "Can't open serial port COM1 (/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A1B2C3D4-if00-port0): "
+                           "no permission (join the dialout group: sudo adduser $USER dialout, then log in again)";
+    EXPECT_EQ(pane->text(), notice);
+    const QRect room = pane->contentsRect();
+    const QRect needed = pane->fontMetrics().boundingRect(QRect(0, 0, room.width(), 10000), Qt::TextWordWrap, notice);
+    EXPECT_LE(needed.width(), room.width());
+    EXPECT_LE(needed.height(), room.height()) << "every line within the pane";
+    EXPECT_GT(needed.height(), pane->fontMetrics().height()) << "too long for one line: the case to show";
+    EXPECT_TRUE(frame->rect().contains(pane->mapTo(frame.get(), pane->rect().bottomRight())));
+}
+
+} // namespace
