@@ -123,11 +123,7 @@ void CMainFrame::BuildAccelerators()
 
 void CMainFrame::BuildStatusBar()
 {
-    m_paneText = new QLabel(this);
-    // A long notice (a device path and the system's reason) wraps onto more
-    // lines and the bar grows to show it whole; it never widens the window.
-    m_paneText->setWordWrap(true);
-    m_paneText->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
+    m_paneText = new NoticeLabel(this);
     statusBar()->addWidget(m_paneText, 1);
     m_runPane = std::make_unique<RunPane>(statusBar());
     const int ids[3] = {cmd::IndicatorCaps, cmd::IndicatorNum, cmd::IndicatorScroll};

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/notice_label.h"
 #include "app/run_pane.h"
 #include "app/vesk_doc.h"
 #include "app/vesk_view.h"
@@ -51,7 +52,7 @@ private:
     CVeskDoc& m_doc;
     CVeskView* m_view;
     QHash<int, QAction*> m_actions;
-    QLabel* m_paneText = nullptr;
+    NoticeLabel* m_paneText = nullptr;
     std::unique_ptr<RunPane> m_runPane;
     bool m_noticeShown = false; // the message pane holds a notice, as ShowIdleText last found
     QLabel* m_keyPanes[3] = {};
