@@ -12,6 +12,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace vesk {
 namespace {
 
@@ -124,6 +130,8 @@ TEST_P(Refusal, SaysWhyAndEndsWithItsStatus)
     EXPECT_EQ(sim.Transcript(), "") << "nothing reaches the instrument";
     if (c.oldLog) {
         EXPECT_EQ(Log(), "1.00\ts\t1500\tOhm\r\n") << "an earlier run is kept";
+    } else {
+        EXPECT_FALSE(QFile::exists(LogPath())) << "a Start that failed leaves no file behind";
     }
 }
 
@@ -145,7 +153,104 @@ INSTANTIATE_TEST_SUITE_P(Rows, Refusal, ::testing::Values(
                    "vesk: Can't create file : /nonexistent/dir/run.txt: No such file or directory"},
     RefusalCase{"missingPort", {"--no-window", "--port", "COM2=/dev/vesk-no-such-tty", "--output", "LOG"}, 1,
                 "vesk: Can't open serial port\nvesk: Can't open serial port COM2 (/dev/vesk-no-such-tty): "
-                "no such device"}),
+                "no such device"},
+    RefusalCase{"forcedLogKeptWhenThePortFails",
+                {"--no-window", "--port", "COM2=/dev/vesk-no-such-tty", "--output", "LOG", "--force"}, 1,
+                "vesk: Can't open serial port\n", true}),
+    vesk::test::RowName());
+
+// How a run ended, told to a script or a service manager by the exit status
+// and in the summary's last words.
+struct EndCase {
+    const char* name;
+    sim::Fault fault;
+    const char* output; // "LOG": the test's log file
+    int status;
+    const char* summaryEnd; // the end of stderr's last line
+};
+
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
+class RunEnd : public NoWindow, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(RunEnd, ExitStatusAndSummarySayHowTheRunEnded)
+{
+    const EndCase& c = GetParam();
+    sim.SetFault(c.fault);
+    QStringList args = RunArgs("1", "10");
+    if (c.output != std::string("LOG"))
+        args[args.indexOf("--output") + 1] = QString::fromLatin1(c.output);
+    Start(args);
+    EXPECT_EQ(Finish(60000), c.status) << err;
+    std::string last = err;
+    if (!last.empty() && last.back() == '\n')
+        last.pop_back();
+    last = last.substr(last.rfind('\n') + 1);
+    std::string end = c.summaryEnd;
+    if (const auto at = end.find("LOGPATH"); at != std::string::npos)
+        end.replace(at, 7, LogPath().toStdString());
+    EXPECT_TRUE(last.size() >= end.size() && last.compare(last.size() - end.size(), end.size(), end) == 0)
+        << "last line: " << last;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, RunEnd, ::testing::Values(
+    EndCase{"everyLineWritten", sim::Fault::None, "LOG", 0, "0 held, log LOGPATH"},
+    EndCase{"linesNeverReachedTheFile", sim::Fault::None, "/dev/full", 3,
+            "10 lines could not be written: No space left on device "
+            "(every sample's line is on standard output above)"},
+    EndCase{"notOneGoodSample", sim::Fault::Garbage, "LOG", 4,
+            "10 samples failed: no usable reply from the instrument"}),
+    vesk::test::RowName());
+
+// Outputs that are not files on a disk: every line reaches a FIFO's reader
+// whole and in order, /dev/null takes them, and nothing but the summary
+// reaches standard error (no warning about seeking on a stream).
+struct StreamCase {
+    const char* name;
+    bool fifo; // else the given path
+    const char* path;
+};
+
+void PrintTo(const StreamCase& c, std::ostream* os) { *os << c.name; }
+
+class StreamOutput : public NoWindow, public ::testing::WithParamInterface<StreamCase> {};
+
+TEST_P(StreamOutput, CompleteRunWithWholeLines)
+{
+    const StreamCase& c = GetParam();
+    std::string output = c.path ? c.path : LogPath().toStdString();
+    int reader = -1;
+    if (c.fifo) {
+        output = dir.filePath("feed").toStdString();
+        ASSERT_EQ(::mkfifo(output.c_str(), 0600), 0) << std::strerror(errno);
+        reader = ::open(output.c_str(), O_RDONLY | O_NONBLOCK); // a reader before Start, as a consumer would be
+        ASSERT_GE(reader, 0) << std::strerror(errno);
+    }
+    QStringList args = RunArgs("1", "10");
+    args[args.indexOf("--output") + 1] = QString::fromStdString(output);
+    Start(args);
+    EXPECT_EQ(Finish(60000), 0) << err;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 10);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the summary alone: " << err;
+    std::string expected = out;
+    for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2)
+        expected.insert(at, "\r");
+    if (c.fifo) {
+        std::string got;
+        char buffer[4096];
+        for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+            got.append(buffer, static_cast<std::size_t>(n));
+        ::close(reader);
+        EXPECT_EQ(got, expected) << "every line whole at the reader";
+    } else if (!c.path) {
+        EXPECT_EQ(Log(), expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, StreamOutput, ::testing::Values(
+    StreamCase{"regularFile", false, nullptr},
+    StreamCase{"devNull", false, "/dev/null"},
+    StreamCase{"fifoWithAReader", true, nullptr}),
     vesk::test::RowName());
 
 TEST_F(NoWindow, APortBoundInTheWindowIsUsedByName)
