@@ -211,8 +211,9 @@ QString UsageText()
         "  --time SECONDS      measurement time, 10 to 10000000 (default 1000)\n"
         "  --force             replace an output file that already holds data\n"
         "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
-        "stops the run as Stop does. Exit status: 0 run completed or stopped,\n"
-        "1 Start failed (file or port), 2 bad options.");
+        "stops the run as Stop does. Exit status: 0 run ended with every line\n"
+        "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
+        "never reached the file, 4 not one good sample.");
 }
 
 bool DisplayAvailable()
