@@ -195,8 +195,12 @@ bool MeasurementRun::SampleDueOnNextTick() const
 // be taken is not logged, so the log shows the gap.
 bool MeasurementRun::LineReady()
 {
-    if (!m_run.disconnected || m_link.OpenPort(m_run.portNumber))
+    if (!m_run.disconnected)
         return true;
+    if (m_link.OpenPort(m_run.portNumber)) {
+        NoteLineState(); // the outage ends here, not after this sample
+        return true;
+    }
     SampleFailed();
     return false;
 }

@@ -342,6 +342,11 @@ TEST_F(MeasurementRunTest, UnpluggedLineComesBackWithoutResetAndTheLogShowsTheGa
         expected += FormatLogLine(history->time[i], 1500);
     EXPECT_EQ(ReadWholeFile(logPath), expected);
     EXPECT_GT(history->time[2] - history->time[1], 3.0) << "the gap stays in the times";
+
+    measurement->OnMeasurementStop();
+    ASSERT_EQ(measurement->Outages().size(), 1u);
+    EXPECT_EQ(RunEndNotice(*measurement, RunEnd::Stopped),
+              "Run stopped: 4 lines in " + logPath + "; disconnected for 3 s") << "the end keeps the reason";
 }
 
 TEST_F(MeasurementRunTest, RunEndsCleanlyWhileDisconnected)
