@@ -139,8 +139,13 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
         m_run.tickCount = 0;
         return;
     }
-    ++m_run.tickCount;
-    CatchUpWithTheClock();
+    const int next = NextTickCount();
+    // Due samples among the ticks a held read swallowed are not taken.
+    const int lastSkipped = std::min(next - 1, m_run.measurementTime);
+    if (lastSkipped > m_run.tickCount)
+        m_samplesSkipped += static_cast<std::uint64_t>(lastSkipped / m_run.sampleInterval -
+                                                       m_run.tickCount / m_run.sampleInterval);
+    m_run.tickCount = next;
     if (m_run.tickCount > m_run.measurementTime) {
         StopMeasurement();
         return;
@@ -151,22 +156,16 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
     NoteLineState();
 }
 
-// A read that holds the thread (20 s with a silent instrument) swallows
-// the ticks that fell due meanwhile. So that the measurement time is time,
-// the count then jumps to the seconds gone by since Start; the samples due
-// in the seconds jumped over are not taken, as while the line is down.
-void MeasurementRun::CatchUpWithTheClock()
+// The count of a tick that arrives now: one more than the last, unless a
+// read held the thread (20 s with a silent instrument) and swallowed the
+// ticks that fell due meanwhile. So that the measurement time is time, the
+// count then jumps to the seconds gone by since Start.
+int MeasurementRun::NextTickCount() const
 {
-    const double seconds = std::round(RunSeconds());
+    const double seconds = std::round(static_cast<double>(m_clock.NowMs()) / 1000.0 - m_run.startTime);
     if (seconds <= m_run.tickCount + 1)
-        return;
-    const int caughtUp = static_cast<int>(std::min<double>(seconds, m_run.measurementTime + 1.0));
-    // Due samples among the ticks jumped over, tickCount to caughtUp - 1.
-    const int lastJumped = std::min(caughtUp - 1, m_run.measurementTime);
-    if (lastJumped >= m_run.tickCount)
-        m_samplesSkipped += static_cast<std::uint64_t>(lastJumped / m_run.sampleInterval -
-                                                       (m_run.tickCount - 1) / m_run.sampleInterval);
-    m_run.tickCount = caughtUp;
+        return m_run.tickCount + 1;
+    return static_cast<int>(std::min<double>(seconds, m_run.measurementTime + 1.0));
 }
 
 // Outages begin at the sample that found the line gone and end at the one
@@ -183,9 +182,7 @@ void MeasurementRun::NoteLineState()
 
 bool MeasurementRun::SampleDueOnNextTick() const
 {
-    const double seconds = std::round(static_cast<double>(m_clock.NowMs()) / 1000.0 - m_run.startTime);
-    const int next = seconds > m_run.tickCount + 1 ? static_cast<int>(std::min<double>(seconds, m_run.measurementTime + 1.0))
-                                                   : m_run.tickCount + 1;
+    const int next = NextTickCount();
     return m_run.running && next <= m_run.measurementTime && next % m_run.sampleInterval == 0;
 }
 

@@ -79,7 +79,7 @@ private:
     void TakeSample();
     bool LineReady();
     void SampleFailed();
-    void CatchUpWithTheClock();
+    int NextTickCount() const;
     void NoteLineState();
     int FailStart(StartFailure failure);
     double ClockSeconds();
