@@ -7,6 +7,7 @@
 #include "fuzz/measurement/fuzz_check.h"
 #include "measurement/reply_parse.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <cstddef>
@@ -120,7 +121,11 @@ void CheckRun(std::string_view input)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    static QTemporaryDir dir;
+    // In memory where the system has it: each log line is flushed to its
+    // disk, milliseconds a line on a real one, which would slow the fuzzer
+    // twenty-fold.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm/vesk-fuzz-XXXXXX")
+                                                                       : QDir::tempPath() + QStringLiteral("/vesk-fuzz-XXXXXX"));
     Check(dir.isValid(), "a temporary directory for the data log");
     g_logPath = dir.filePath("run.log").toStdString();
     return 0;
