@@ -3,6 +3,7 @@
 #include "common/number_format.h"
 #include "measurement/measurement_run.h"
 #include "measurement/output_file.h"
+#include "measurement/run_notices.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,8 @@ std::string RunTrouble(const MeasurementRun& run)
             part += ", " + std::to_string(log.SavedCount()) + " saved to " + log.SavedPath();
         parts.push_back(part);
     }
+    if (const std::string record = RecordNotice(run); !record.empty())
+        parts.push_back(record);
     std::string text;
     for (const std::string& part : parts)
         text += (text.empty() ? "" : "; ") + part;

@@ -25,7 +25,8 @@ std::string RunEndNotice(const MeasurementRun& run, RunEnd end);
 // What kept the latest run short of a whole log, "; "-separated: "10
 // samples failed: no usable reply from the instrument", "disconnected for
 // 57 s", "9 samples skipped while waiting for the instrument", "12 lines
-// could not be written: No space left on device". Empty when nothing did.
+// could not be written: No space left on device", and a run record that
+// could not be written. Empty when nothing did.
 std::string RunTrouble(const MeasurementRun& run);
 
 } // namespace vesk

@@ -397,7 +397,9 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
     Tick(2);
     EXPECT_EQ(run.sampleCount, 3) << "held samples still reach the window";
-    EXPECT_EQ(RunNotice(*measurement), "2 log lines held for " + logPath + ": No such file or directory");
+    // The run record beside the log went with the folder too.
+    EXPECT_EQ(RunNotice(*measurement), "2 log lines held for " + logPath + ": No such file or directory; Run record " +
+                                           logPath + ".json not written: No such file or directory");
 
     ASSERT_TRUE(dir.mkdir("share"));
     Tick(1);
@@ -412,5 +414,6 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     measurement->OnMeasurementStop();
     EXPECT_EQ(RunNotice(*measurement), "") << "the end notice tells";
     EXPECT_EQ(RunEndNotice(*measurement, RunEnd::Stopped),
-              "Run stopped: 4 lines in " + logPath + "; 1 line could not be written: No such file or directory");
+              "Run stopped: 4 lines in " + logPath + "; 1 line could not be written: No such file or directory; Run record " +
+                  logPath + ".json not written: No such file or directory");
 }
