@@ -93,7 +93,7 @@ std::string HeldLinesNotice(const DataLog& log)
 std::string StartNotice(const MeasurementRun& run)
 {
     const QDateTime& at = run.StartedAt();
-    const std::string started = at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODate).toStdString();
+    const std::string started = WithOffset(at, false).toStdString();
     return "started " + started + " on " + PortOf(run) + ", every " + std::to_string(run.State().sampleInterval) +
            " s for " + std::to_string(run.State().measurementTime) + " s, log " + FullPath(run.m_strOutputFile);
 }

@@ -14,6 +14,11 @@ struct RunProgress {
 
 RunProgress ProgressOf(const MeasurementRun& run);
 
+// "Started 2026-12-15T13:05:01+01:00" and, once the run is over, ", ended
+// 2026-12-15T13:21:41+01:00": the wall clock of the latest run, to the
+// second, in the user's time zone. Empty before the first run.
+std::string RunTimes(const MeasurementRun& run);
+
 // How the latest run ended, when it ended at all.
 enum class RunEnd { None, TimeUp, Stopped };
 

@@ -12,6 +12,8 @@
 #include <QSerialPortInfo>
 #include <QSysInfo>
 
+#include <cstdlib>
+
 namespace vesk {
 namespace {
 
@@ -41,7 +43,7 @@ QJsonValue Instant(const QDateTime& at)
 {
     if (!at.isValid())
         return QJsonValue();
-    return QJsonObject{{"local", at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODateWithMs)},
+    return QJsonObject{{"local", WithOffset(at)},
                        {"utc", at.toUTC().toString(Qt::ISODateWithMs)}};
 }
 
@@ -177,6 +179,17 @@ QByteArray RecordJson(const RunRecord& r)
                              {"disconnections", Disconnections(r)},
                              {"exitStatus", r.exitStatus ? QJsonValue(*r.exitStatus) : QJsonValue()}};
     return QJsonDocument(record).toJson(QJsonDocument::Indented);
+}
+
+QString WithOffset(const QDateTime& at, bool withMs)
+{
+    const int offset = at.offsetFromUtc(); // s east of Greenwich
+    const int minutes = std::abs(offset) / 60;
+    return at.toString(withMs ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz") : QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           QStringLiteral("%1%2:%3")
+               .arg(offset < 0 ? '-' : '+')
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 std::string RecordPathFor(const std::string& logPath)

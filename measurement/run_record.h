@@ -69,6 +69,10 @@ RunRecord RecordOf(const MeasurementRun& run);
 // The record as a JSON object, indented, ending with a newline.
 QByteArray RecordJson(const RunRecord& record);
 
+// "2026-12-15T13:05:01.123+01:00": local time with its offset from UTC,
+// written out even where it is zero; without ".123" when withMs is false.
+QString WithOffset(const QDateTime& at, bool withMs = true);
+
 // Where the record of a log goes: beside it, "run.txt" -> "run.txt.json".
 std::string RecordPathFor(const std::string& logPath);
 
