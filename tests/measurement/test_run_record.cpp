@@ -9,10 +9,17 @@
 #include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -254,3 +261,64 @@ INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion,
                                            HoldsCase{"EmptyLogWithRecord", "", true, true},
                                            HoldsCase{"RecordAlone", nullptr, true, true}),
                          RowName{});
+
+// A real file system with room for the log's lines but not for one more
+// file: a tmpfs of three inodes (its folder, the log, the record). The
+// record's first write at Start fits; a rewrite needs a fourth for its
+// temporary file and fails, as in a folder that has run out of room.
+class RecordOnAFullFileSystem : public RunRecordTest {
+protected:
+    std::string mountPoint = PathOf("disk");
+    bool mounted = false;
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mountPoint)));
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+        logPath = mountPoint + "/log.txt";
+        recordPath = logPath + ".json";
+    }
+    void TearDown() override
+    {
+        if (mounted && ::umount2(mountPoint.c_str(), MNT_DETACH) != 0)
+            ADD_FAILURE() << "unmounting " << mountPoint << ": " << std::strerror(errno);
+    }
+};
+
+TEST_F(RecordOnAFullFileSystem, ARewriteThatFailsIsANoticeAndTheRunGoesOn)
+{
+    FileRecordSteps disk;
+    measurement = std::make_unique<MeasurementRun>(run, *history, link, clock,
+                                                   MeasurementRun::Collaborators{window, window, window}, nullptr,
+                                                   &disk);
+    window.answer = SetupSettings{0, 1, 6, logPath, 1.25};
+    measurement->OnMeasurementStart();
+    ASSERT_EQ(run.running, 1);
+    const std::string first = ReadWholeFile(recordPath);
+    EXPECT_EQ(Parsed(first)["end"].toObject()["reason"].toString().toStdString(), "running");
+    EXPECT_EQ(RunNotice(*measurement), "");
+
+    Tick(2);
+    const std::vector<std::string> good = device.replies;
+    device.replies = {"garbage\r"};
+    Tick(1); // a failed sample after good ones: the record is due again
+    const std::string notice = "Run record " + recordPath + " not written: No space left on device";
+    EXPECT_EQ(RunNotice(*measurement), "No usable reply from the instrument on COM1 (/dev/ttyS0); " + notice);
+    device.replies = good;
+    Tick(4);
+    ASSERT_EQ(run.running, 0);
+
+    std::string wire = "*RST\r:OUTP ON\r";
+    for (int i = 0; i < 6; ++i)
+        wire += kSampleCommands;
+    EXPECT_EQ(device.written, wire + ":OUTP OFF\r");
+    EXPECT_EQ(measurement->Log().WrittenCount(), 5u) << "every good sample in the log";
+    const std::string log = ReadWholeFile(logPath);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5);
+    EXPECT_EQ(ReadWholeFile(recordPath), first) << "the record of Start stays, whole";
+    EXPECT_EQ(RunTrouble(*measurement), "1 sample failed: no usable reply from the instrument; " + notice);
+}
