@@ -150,7 +150,7 @@ void CVeskView::OnClose()
 {
     m_closing = true;
     if (m_state.running)
-        m_run.StopMeasurement();
+        m_run.StopMeasurement(RunEndReason::WindowClosed);
 }
 
 // The status bar is told once per tick: runChanged when the tick changed

@@ -22,13 +22,16 @@ bool EndsReply(const char* buffer, int bytes)
 } // namespace
 
 MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
-                               IClock& clock, Collaborators collaborators, ILogStorage* logStorage)
+                               IClock& clock, Collaborators collaborators, ILogStorage* logStorage,
+                               IRecordSteps* recordSteps)
     : m_run(run),
       m_history(history),
       m_link(link),
       m_clock(clock),
       m_with(collaborators),
-      m_log(logStorage ? std::make_unique<DataLog>(*logStorage) : std::make_unique<DataLog>())
+      m_log(logStorage ? std::make_unique<DataLog>(*logStorage) : std::make_unique<DataLog>()),
+      m_ownRecordSteps(recordSteps ? nullptr : std::make_unique<FileRecordSteps>()),
+      m_recordSteps(recordSteps ? *recordSteps : *m_ownRecordSteps)
 {
 }
 
@@ -99,8 +102,24 @@ int MeasurementRun::StartMeasurement()
     m_samplesTaken = m_samplesFailed = m_samplesWithoutReply = m_samplesSkipped = 0;
     m_outages.clear();
     m_downSince.reset();
+    m_lastFailure = SampleFailure::None;
+    m_failing = false;
+    m_recorded = {};
+    m_endReason = RunEndReason::Running;
+    m_endedAt = {};
+    m_exitStatus.reset();
+    m_recordWrites = 0;
+    m_recordTrouble.clear();
+    // Read together, so that wall time = start + a line's seconds.
     m_run.startTime = ClockSeconds();
+    m_startedAt = QDateTime::currentDateTime();
     m_run.running = 1;
+
+    m_startDevice = m_link.LastDevice();
+    m_recordPath = m_log->IsStream() ? std::string() : RecordPathFor(m_strOutputFile);
+    if (!m_recordPath.empty())
+        m_startFacts = FactsOfDevice(m_startDevice);
+    WriteRecord();
 
     m_link.SendCommand("*RST\r");
     m_link.SendCommand(":OUTP ON\r");
@@ -121,7 +140,7 @@ void MeasurementRun::OnMeasurementStop()
     m_with.repaint.RequestRepaint();
 }
 
-void MeasurementRun::StopMeasurement()
+void MeasurementRun::StopMeasurement(RunEndReason reason)
 {
     m_link.SendCommand(":OUTP OFF\r");
     if (m_downSince)
@@ -131,6 +150,42 @@ void MeasurementRun::StopMeasurement()
     m_run.running = 0;
     // One last try for lines the disk refused; what stays held is reported.
     m_log->Finish();
+    m_endReason = reason;
+    m_endedAt = QDateTime::currentDateTime();
+    m_endedAfter = RunSeconds();
+    WriteRecord();
+}
+
+void MeasurementRun::SetExitStatus(int status)
+{
+    m_exitStatus = status;
+    WriteRecord();
+}
+
+// Never stops the run: a failure is kept for the notices, and the next
+// write tries again.
+void MeasurementRun::WriteRecord()
+{
+    if (m_recordPath.empty())
+        return;
+    m_recorded = StateNow();
+    std::string reason;
+    ++m_recordWrites;
+    if (ReplaceFile(m_recordSteps, m_recordPath, RecordJson(RecordOf(*this)).toStdString(), &reason))
+        m_recordTrouble.clear();
+    else
+        m_recordTrouble = reason;
+}
+
+MeasurementRun::RecordedState MeasurementRun::StateNow() const
+{
+    return {m_run.disconnected != 0, m_log->HeldCount() > 0, m_failing};
+}
+
+void MeasurementRun::RecordOnChange()
+{
+    if (StateNow() != m_recorded)
+        WriteRecord();
 }
 
 void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
@@ -147,13 +202,14 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
                                                        m_run.tickCount / m_run.sampleInterval);
     m_run.tickCount = next;
     if (m_run.tickCount > m_run.measurementTime) {
-        StopMeasurement();
+        StopMeasurement(RunEndReason::TimeUp);
         return;
     }
     if (m_run.tickCount % m_run.sampleInterval != 0)
         return;
     TakeSample();
     NoteLineState();
+    RecordOnChange();
 }
 
 // The count of a tick that arrives now: one more than the last, unless a
@@ -198,14 +254,16 @@ bool MeasurementRun::LineReady()
         NoteLineState(); // the outage ends here, not after this sample
         return true;
     }
-    SampleFailed();
+    SampleFailed(SampleFailure::LineDown);
     return false;
 }
 
 // A sample fell due and gave no value: counted, and the window shows why.
-void MeasurementRun::SampleFailed()
+void MeasurementRun::SampleFailed(SampleFailure why)
 {
     ++m_samplesFailed;
+    m_lastFailure = why;
+    m_failing = true;
     m_with.repaint.RequestRepaint();
 }
 
@@ -232,7 +290,7 @@ void MeasurementRun::TakeSample()
     m_lastReadEnd = reply.end;
     if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
         // A reply cut off by the hang-up may end in half a number.
-        SampleFailed();
+        SampleFailed(SampleFailure::CutOff);
         return;
     }
 
@@ -243,11 +301,12 @@ void MeasurementRun::TakeSample()
         // logged under a new time; the window tells the user instead.
         m_run.lastSampleFailed = 1;
         ++m_samplesWithoutReply;
-        SampleFailed();
+        SampleFailed(SampleFailure::NoReply);
         return;
     }
     m_run.reading[0] *= kFieldOneScale;
     m_run.lastSampleFailed = 0;
+    m_failing = false;
     m_run.elapsedTime = ClockSeconds() - m_run.startTime;
 
     ++m_samplesTaken;

@@ -4,7 +4,7 @@
 namespace vesk {
 
 // The output file already holds data that a Start would empty: it exists
-// and is not empty. Asked before replacing it, so that no earlier run is
+// and is not empty, or the record of a run stands beside it. Asked before replacing it, so that no earlier run is
 // lost by accident.
 bool HoldsData(const std::string& path);
 

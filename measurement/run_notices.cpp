@@ -67,7 +67,7 @@ std::string RunNotice(const MeasurementRun& run)
         line = "Instrument disconnected from " + PortOf(run) + "; trying again at every sample";
     else if (state.lastSampleFailed)
         line = "No usable reply from the instrument on " + PortOf(run);
-    return Joined(line, HeldLinesNotice(run.Log()));
+    return Joined(Joined(line, HeldLinesNotice(run.Log())), RecordNotice(run));
 }
 
 std::string WaitingNotice(const MeasurementRun& run)
@@ -88,6 +88,21 @@ std::string HeldLinesNotice(const DataLog& log)
     if (log.DroppedCount() > 0)
         return Counted(log.DroppedCount(), "log line", "log lines") + " dropped from " + log.Path();
     return {};
+}
+
+std::string StartNotice(const MeasurementRun& run)
+{
+    const QDateTime& at = run.StartedAt();
+    const std::string started = WithOffset(at, false).toStdString();
+    return "started " + started + " on " + PortOf(run) + ", every " + std::to_string(run.State().sampleInterval) +
+           " s for " + std::to_string(run.State().measurementTime) + " s, log " + FullPath(run.m_strOutputFile);
+}
+
+std::string RecordNotice(const MeasurementRun& run)
+{
+    if (run.RecordTrouble().empty())
+        return {};
+    return "Run record " + FullPath(run.RecordPath()) + " not written: " + run.RecordTrouble();
 }
 
 } // namespace vesk

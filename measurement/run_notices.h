@@ -39,4 +39,12 @@ std::string WaitingNotice(const MeasurementRun& run);
 // /data/run.txt"). Empty when all is in the file.
 std::string HeldLinesNotice(const DataLog& log);
 
+// "started 2026-12-15T13:05:01+01:00 on COM1 (/dev/ttyUSB0), every 1 s for
+// 1000 s, log /home/u/run.txt": where and when a run began, to the second.
+std::string StartNotice(const MeasurementRun& run);
+
+// "Run record /data/run.txt.json not written: Permission denied" while the
+// latest write of the run's record failed; empty otherwise.
+std::string RecordNotice(const MeasurementRun& run);
+
 } // namespace vesk

@@ -3,6 +3,8 @@
 #include "common/number_format.h"
 #include "measurement/measurement_run.h"
 #include "measurement/output_file.h"
+#include "measurement/run_notices.h"
+#include "measurement/run_record.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +18,25 @@ RunProgress ProgressOf(const MeasurementRun& run)
     const int left = state.measurementTime - state.tickCount; // ticks, 1 s each
     return {Counted(run.SamplesTaken(), "sample", "samples"), FullPath(run.m_strOutputFile),
             FormatHms(left > 0 ? left : 0) + " left"};
+}
+
+namespace {
+
+std::string WallClock(const QDateTime& at)
+{
+    return WithOffset(at, false).toStdString();
+}
+
+} // namespace
+
+std::string RunTimes(const MeasurementRun& run)
+{
+    if (!run.StartedAt().isValid())
+        return {};
+    std::string text = "Started " + WallClock(run.StartedAt());
+    if (!run.State().running && run.EndedAt().isValid())
+        text += ", ended " + WallClock(run.EndedAt());
+    return text;
 }
 
 std::string RunEndNotice(const MeasurementRun& run, RunEnd end)
@@ -51,6 +72,8 @@ std::string RunTrouble(const MeasurementRun& run)
             part += ", " + std::to_string(log.SavedCount()) + " saved to " + log.SavedPath();
         parts.push_back(part);
     }
+    if (const std::string record = RecordNotice(run); !record.empty())
+        parts.push_back(record);
     std::string text;
     for (const std::string& part : parts)
         text += (text.empty() ? "" : "; ") + part;

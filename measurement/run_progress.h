@@ -14,6 +14,11 @@ struct RunProgress {
 
 RunProgress ProgressOf(const MeasurementRun& run);
 
+// "Started 2026-12-15T13:05:01+01:00" and, once the run is over, ", ended
+// 2026-12-15T13:21:41+01:00": the wall clock of the latest run, to the
+// second, in the user's time zone. Empty before the first run.
+std::string RunTimes(const MeasurementRun& run);
+
 // How the latest run ended, when it ended at all.
 enum class RunEnd { None, TimeUp, Stopped };
 
@@ -25,7 +30,8 @@ std::string RunEndNotice(const MeasurementRun& run, RunEnd end);
 // What kept the latest run short of a whole log, "; "-separated: "10
 // samples failed: no usable reply from the instrument", "disconnected for
 // 57 s", "9 samples skipped while waiting for the instrument", "12 lines
-// could not be written: No space left on device". Empty when nothing did.
+// could not be written: No space left on device", and a run record that
+// could not be written. Empty when nothing did.
 std::string RunTrouble(const MeasurementRun& run);
 
 } // namespace vesk

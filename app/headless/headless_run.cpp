@@ -22,16 +22,38 @@ bool HeadlessRun::Start()
 {
     if (m_run.StartMeasurement() != 0)
         return false;
+    std::fprintf(m_err, "vesk: %s\n", StartNotice(m_run).c_str());
+    std::fflush(m_err);
+    Note(RunNotice(m_run)); // a record that could not be written
     m_ticker.start();
     return true;
 }
 
 void HeadlessRun::Stop()
 {
+    StopFor(RunEndReason::Stopped);
+}
+
+void HeadlessRun::StopOnSignal()
+{
+    StopFor(RunEndReason::Signal);
+}
+
+void HeadlessRun::StopFor(RunEndReason reason)
+{
     m_ticker.stop();
-    if (m_state.running)
-        m_run.OnMeasurementStop();
+    if (m_state.running) {
+        m_run.StopMeasurement(reason);
+        RequestRepaint();
+    }
     emit finished();
+}
+
+int HeadlessRun::Finish()
+{
+    const int status = ExitStatus();
+    m_run.SetExitStatus(status);
+    return status;
 }
 
 void HeadlessRun::OnTick()

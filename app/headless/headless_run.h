@@ -26,6 +26,10 @@ public:
     bool Start();
     // Stops the run as Stop does and ends the event loop.
     void Stop();
+    // The same, asked for by SIGTERM or SIGINT, as the run record tells.
+    void StopOnSignal();
+    // The run is over: its exit status goes into the record.
+    int Finish();
     // The one-line account of the run, for standard error at the end.
     std::string Summary() const;
     // How the run ended, as the program's exit status: kWhole, or
@@ -43,6 +47,7 @@ signals:
 
 private:
     void OnTick();
+    void StopFor(RunEndReason reason);
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
     void ShowStartFailure(const StartFailure& failure) override;
     void RequestRepaint() override;

@@ -55,13 +55,14 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
 
     HeadlessRun run(TheRunState(), TheSampleHistory(), line.Line().link, line.Line().clock, settings);
     StopSignals stopSignals;
-    QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::Stop);
+    QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::StopOnSignal);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!run.Start())
         return kStartFailed;
     (void)app.exec(); // ends when the run does
+    const int status = run.Finish();
     std::fprintf(stderr, "vesk: %s\n", run.Summary().c_str());
-    return run.ExitStatus();
+    return status;
 }
 
 } // namespace vesk

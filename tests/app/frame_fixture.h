@@ -20,6 +20,9 @@ protected:
         view->setTimer = [] { return true; };
         view->messageBox = [](const QString&, const QString&, const QString&) {};
         view->offerHeldLines = [](const QString&) { return QString(); };
+        // A later Start on the same log finds the first run's record beside
+        // it; tests about other things replace it without a modal question.
+        view->askReplace = [](const QString&) { return true; };
         frame->show();
         QApplication::setActiveWindow(frame.get()); // accelerators need an active window
     }

@@ -18,6 +18,7 @@ using namespace vesk::test;
 namespace {
 
 constexpr char kOldRun[] = "12.00\ts\t1500\tOhm\r\n";
+constexpr char kOldRecord[] = "{\"end\": {\"reason\": \"time-up\"}}\n";
 
 struct OverwriteCase {
     const char* name;
@@ -25,6 +26,7 @@ struct OverwriteCase {
     bool asked;
     bool yes;           // the answer, when asked
     bool runs;
+    const char* record = nullptr; // the run record beside it before Start
 };
 
 class OverwriteQuestion : public FrameTest, public ::testing::WithParamInterface<OverwriteCase> {
@@ -77,6 +79,12 @@ TEST_P(OverwriteQuestion, AsksOnlyForDataAndNoKeepsFileAndValues)
         ASSERT_EQ(file.write(c.before), qint64(std::strlen(c.before)));
         file.close();
     }
+    const std::string recordPath = path.toStdString() + ".json";
+    if (c.record) {
+        QFile file(QString::fromStdString(recordPath));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_EQ(file.write(c.record), qint64(std::strlen(c.record)));
+    }
     frame->Action(cmd::MeasurementStart)->trigger();
 
     EXPECT_EQ(questions, c.asked ? QStringList{QFileInfo(path).absoluteFilePath()} : QStringList{});
@@ -85,18 +93,25 @@ TEST_P(OverwriteQuestion, AsksOnlyForDataAndNoKeepsFileAndValues)
         EXPECT_EQ(showings, 1);
         EXPECT_EQ(run.portNumber, 2);
         EXPECT_EQ(ReadWholeFile(path.toStdString()), "") << "Start empties the file";
+        EXPECT_NE(ReadWholeFile(recordPath).find("\"running\""), std::string::npos) << "and writes the new record";
         return;
     }
     EXPECT_EQ(showings, 2);
     EXPECT_EQ(shownAgain, (QStringList{"COM2", "5", "60", "-2.5", path}));
-    EXPECT_EQ(ReadWholeFile(path.toStdString()), kOldRun) << "the earlier run is kept";
+    EXPECT_EQ(ReadWholeFile(path.toStdString()), c.before) << "the earlier run is kept";
+    if (c.record) {
+        EXPECT_EQ(ReadWholeFile(recordPath), c.record) << "and its record";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion, ::testing::Values(
     OverwriteCase{"emptyFile", "", false, false, true},
     OverwriteCase{"dataReplacedOnYes", kOldRun, true, true, true},
     OverwriteCase{"dataKeptOnNo", kOldRun, true, false, false},
-    OverwriteCase{"missingFile", nullptr, false, false, true}),
+    OverwriteCase{"missingFile", nullptr, false, false, true},
+    OverwriteCase{"emptyLogWithRecordKeptOnNo", "", true, false, false, kOldRecord},
+    OverwriteCase{"emptyLogWithRecordReplacedOnYes", "", true, true, true, kOldRecord},
+    OverwriteCase{"dataAndRecordKeptOnNo", kOldRun, true, false, false, kOldRecord}),
     vesk::test::RowName());
 
 } // namespace

@@ -8,6 +8,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -46,6 +48,12 @@ protected:
     static int LinesIn(const QString& path)
     {
         return static_cast<int>(QString::fromStdString(ReadWholeFile(path.toStdString())).count("\r\n"));
+    }
+
+    QJsonObject ReadRecord() const
+    {
+        const std::string text = ReadWholeFile(path.toStdString() + ".json");
+        return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
     }
 
     QTemporaryDir dir;
@@ -130,7 +138,8 @@ TEST_F(RunStatus, HeldLinesAreNotCountedAsWritten)
                   FormatLogLine(history->time[2], history->channel[0][2]));
     EXPECT_EQ(frame->RunPaneTexts(), QStringList{}) << "the message pane has the end notice";
     EXPECT_EQ(frame->PaneText(0), "Run finished: 1 line in " + log +
-                                      "; 2 lines could not be written: No such file or directory, 2 saved to " + rest);
+                                      "; 2 lines could not be written: No such file or directory, 2 saved to " + rest +
+                                      "; Run record " + log + ".json not written: No such file or directory");
 }
 
 // The message box keeps its short text; its details and the status bar say
@@ -213,3 +222,37 @@ TEST_F(RunStatus, LongNoticeIsWholeAtTheDefaultWidth)
 }
 
 } // namespace
+
+// The log counts seconds from Start; hovering over the run pane gives the
+// wall clock, which the run's record beside the log keeps to the ms.
+TEST_F(RunStatus, HoverGivesTheWallClockStartAndThenTheEnd)
+{
+    Start(path.toStdString(), 1, 100);
+    Ticks(1);
+    const QString started = ReadRecord()["started"].toObject()["local"].toString();
+    ASSERT_FALSE(started.isEmpty());
+    ASSERT_EQ(started.size(), 29) << "ms and the offset: " << started.toStdString();
+    const QString startedToTheSecond = started.left(19) + started.right(6); // without ".mmm"
+    QStringList tips;
+    for (const QLabel* label : frame->statusBar()->findChildren<QLabel*>())
+        if (label->isVisibleTo(frame->statusBar()) && !label->toolTip().isEmpty())
+            tips << label->toolTip();
+    EXPECT_TRUE(tips.contains("Started " + startedToTheSecond)) << tips.join(" | ").toStdString();
+
+    frame->Action(cmd::MeasurementStop)->trigger();
+    const QString ended = ReadRecord()["end"].toObject()["at"].toObject()["local"].toString();
+    auto* pathLabel = frame->statusBar()->findChild<ElidedLabel*>();
+    ASSERT_NE(pathLabel, nullptr);
+    EXPECT_EQ(pathLabel->toolTip(), "Run stopped: 1 line in " + path + "\nStarted " + startedToTheSecond + ", ended " +
+                                        ended.left(19) + ended.right(6));
+}
+
+TEST_F(RunStatus, ClosingTheWindowEndsTheRunRecordAsClosed)
+{
+    Start(path.toStdString(), 1, 100);
+    Ticks(2);
+    frame->close();
+    const QJsonObject record = ReadRecord();
+    EXPECT_EQ(record["end"].toObject()["reason"].toString().toStdString(), "window-closed");
+    EXPECT_EQ(record["counts"].toObject()["linesWritten"].toInt(), 2);
+}

@@ -240,12 +240,14 @@ TEST_P(StartOrder, FailureLeavesTheFilesAsTheyWere)
     EXPECT_EQ(started, message.empty() ? 0 : 1);
     EXPECT_EQ(window.messages, message.empty() ? std::vector<std::string>{} : std::vector<std::string>{message});
     EXPECT_EQ(QFile::exists(path), c.after != nullptr);
-    if (c.after)
+    if (c.after) {
         EXPECT_EQ(ReadWholeFile(logPath), c.after);
+    }
     EXPECT_EQ(run.running, started == 0 ? 1 : 0);
     EXPECT_EQ(device.isOpen, started == 0) << "the port is open only for a run";
-    if (c.file == std::string("none/run.txt"))
+    if (c.file == std::string("none/run.txt")) {
         EXPECT_EQ(device.opened, "") << "a file that cannot be written is found before the port is touched";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Starts, StartOrder, ::testing::Values(
@@ -402,7 +404,9 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
     Tick(2);
     EXPECT_EQ(run.sampleCount, 3) << "held samples still reach the window";
-    EXPECT_EQ(RunNotice(*measurement), "2 log lines held for " + logPath + ": No such file or directory");
+    // The run record beside the log went with the folder too.
+    EXPECT_EQ(RunNotice(*measurement), "2 log lines held for " + logPath + ": No such file or directory; Run record " +
+                                           logPath + ".json not written: No such file or directory");
 
     ASSERT_TRUE(dir.mkdir("share"));
     Tick(1);
@@ -417,5 +421,6 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     measurement->OnMeasurementStop();
     EXPECT_EQ(RunNotice(*measurement), "") << "the end notice tells";
     EXPECT_EQ(RunEndNotice(*measurement, RunEnd::Stopped),
-              "Run stopped: 4 lines in " + logPath + "; 1 line could not be written: No such file or directory");
+              "Run stopped: 4 lines in " + logPath + "; 1 line could not be written: No such file or directory; Run record " +
+                  logPath + ".json not written: No such file or directory");
 }

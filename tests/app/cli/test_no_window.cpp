@@ -6,8 +6,11 @@
 
 #include "tests/support/fakes.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -26,9 +29,11 @@ class NoWindow : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim.Start()) << "no pseudo-terminal"; }
 
-    void Start(const QStringList& args)
+    void Start(const QStringList& args, const QString& timeZone = {})
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        if (!timeZone.isEmpty())
+            env.insert("TZ", timeZone);
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
         env.insert("XDG_CONFIG_HOME", config.path()); // never the user's remembered ports
@@ -51,6 +56,11 @@ protected:
                 "--output",    LogPath(), "--interval", interval, "--time", time};
     }
     QString LogPath() const { return dir.filePath("run.txt"); }
+    QJsonObject Record() const
+    {
+        const std::string text = test::ReadWholeFile(LogPath().toStdString() + ".json");
+        return QJsonDocument::fromJson(QByteArray::fromStdString(text)).object();
+    }
     std::string Log() const { return test::ReadWholeFile(LogPath().toStdString()); }
     long LogLines() const
     {
@@ -100,6 +110,28 @@ TEST_F(NoWindow, SigtermStopsTheRunAsStopDoes)
     EXPECT_EQ(wire.substr(wire.size() - off.size()), off);
     EXPECT_GE(LogLines(), 2);
     EXPECT_EQ(out, LogAsPrinted()) << "whole lines, each also printed";
+    const QJsonObject end = Record()["end"].toObject();
+    EXPECT_EQ(end["reason"].toString().toStdString(), "signal");
+    EXPECT_TRUE(Record()["exitStatus"].isDouble());
+    EXPECT_EQ(Record()["exitStatus"].toInt(), 0);
+}
+
+// The first line on standard error says when (with the UTC offset of the
+// user's time zone), on what, how often, for how long and where to.
+TEST_F(NoWindow, StartLineTellsWhenWhereAndHowTheRunGoes)
+{
+    Start(RunArgs("5", "10"), "Europe/Berlin");
+    ASSERT_EQ(Finish(30000), 0) << err;
+    const std::string first = err.substr(0, err.find('\n'));
+    const QRegularExpression line(
+        "^vesk: started (\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\+01:00) on COM2 \\(" +
+        QRegularExpression::escape(QString::fromStdString(sim.DevicePath())) + "\\), every 5 s for 10 s, log " +
+        QRegularExpression::escape(LogPath()) + "$");
+    const QRegularExpressionMatch match = line.match(QString::fromStdString(first));
+    ASSERT_TRUE(match.hasMatch()) << first;
+    const QString local = Record()["started"].toObject()["local"].toString();
+    EXPECT_TRUE(local.startsWith(match.captured(1).chopped(6))) << "the record's instant, to the second: " << local.toStdString();
+    EXPECT_TRUE(local.endsWith("+01:00")) << local.toStdString();
 }
 
 struct RefusalCase {
@@ -191,6 +223,10 @@ TEST_P(RunEnd, ExitStatusAndSummarySayHowTheRunEnded)
         end.replace(at, 7, LogPath().toStdString());
     EXPECT_TRUE(last.size() >= end.size() && last.compare(last.size() - end.size(), end.size(), end) == 0)
         << "last line: " << last;
+    if (c.output == std::string("LOG")) {
+        EXPECT_EQ(Record()["end"].toObject()["reason"].toString().toStdString(), "time-up");
+        EXPECT_EQ(Record()["exitStatus"].toInt(-1), c.status);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunEnd, ::testing::Values(
@@ -231,7 +267,7 @@ TEST_P(StreamOutput, CompleteRunWithWholeLines)
     Start(args);
     EXPECT_EQ(Finish(60000), 0) << err;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 10);
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "the summary alone: " << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << "the start line and the summary alone: " << err;
     std::string expected = out;
     for (std::size_t at = 0; (at = expected.find('\n', at)) != std::string::npos; at += 2)
         expected.insert(at, "\r");

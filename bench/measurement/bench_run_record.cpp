@@ -1,0 +1,134 @@
+// What the run record costs: one rewrite (the record built from a run, made
+// into JSON and replaced through a temporary file with both flushes), timed
+// 200 times on the disk under the build tree (VESK_BENCH_DIR picks another
+// folder); and how many rewrites a day-long run at one sample per second
+// with one disconnection of a minute makes, counted over a scripted line in
+// fake time.
+#include "measurement/run_record.h"
+#include "measurement/run_record_file.h"
+#include "tests/support/fakes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+using namespace vesk;
+
+namespace {
+
+constexpr int kRewrites = 200;
+constexpr int kDaySeconds = 86400;
+
+// A log that takes every line and keeps none: the run's counts are what matter.
+class NullLogStorage final : public ILogStorage {
+public:
+    FileKind KindOf(const std::string&) override { return FileKind::Regular; }
+    bool Open(const std::string&, std::string*) override { return true; }
+    bool Size(std::uint64_t* bytes, std::string*) override { return (*bytes = m_size, true); }
+    bool Write(std::string_view data, std::string*) override { return (m_size += data.size(), true); }
+    bool Truncate(std::uint64_t bytes, std::string*) override { return (m_size = bytes, true); }
+    bool Sync(std::string*) override { return true; }
+    bool Close(std::string*) override { return true; }
+    bool Remove(const std::string&, std::string*) override { return true; }
+    bool SyncFolder(const std::string&, std::string*) override { return true; }
+
+private:
+    std::uint64_t m_size = 0;
+};
+
+// Counts rewrites and does nothing else.
+class CountingSteps final : public IRecordSteps {
+public:
+    int writes = 0;
+    bool WriteFile(const std::string&, std::string_view, std::string*) override { return (++writes, true); }
+    bool FlushFile(std::string*) override { return true; }
+    bool Rename(const std::string&, const std::string&, std::string*) override { return true; }
+    bool FlushFolder(const std::string&, std::string*) override { return true; }
+    void Discard(const std::string&) override {}
+};
+
+RunRecord DayRecord()
+{
+    RunRecord r;
+    r.log = "/home/u/run.txt";
+    r.started = QDateTime::currentDateTime();
+    r.portName = "COM1";
+    r.device = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    r.openedPath = "/dev/ttyUSB0";
+    r.facts = {QString::fromStdString(r.device), "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI"};
+    r.interval = 1;
+    r.measurementTime = kDaySeconds;
+    r.voltage = 0.5;
+    r.samplesTaken = r.linesWritten = 86340;
+    r.samplesFailed = 60;
+    r.lastFailure = SampleFailure::LineDown;
+    r.disconnections.push_back({40000.31, 40060.32});
+    return r;
+}
+
+void BM_Rewrite(benchmark::State& state)
+{
+    const char* base = std::getenv("VESK_BENCH_DIR");
+    std::string folder = std::string(base ? base : VESK_BENCH_SCRATCH) + "/run_record.XXXXXX";
+    if (!mkdtemp(folder.data())) {
+        state.SkipWithError("no scratch folder");
+        return;
+    }
+    const std::string path = folder + "/run.txt.json";
+    const RunRecord record = DayRecord();
+    FileRecordSteps steps;
+    std::vector<double> us;
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::string error;
+        const bool ok = ReplaceFile(steps, path, RecordJson(record).toStdString(), &error);
+        us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+        if (!ok)
+            state.SkipWithError(error.c_str());
+    }
+    std::error_code ignored; // leftovers in the build tree are harmless
+    std::filesystem::remove_all(folder, ignored);
+    std::sort(us.begin(), us.end());
+    state.counters["median_us"] = us[us.size() / 2];
+    state.counters["p99_us"] = us[std::min(us.size() - 1, us.size() * 99 / 100)];
+    state.counters["max_us"] = us.back();
+}
+
+// A day at 1 s with the adapter unplugged for a minute at 40,000 s.
+void BM_RewritesPerDay(benchmark::State& state)
+{
+    for (auto _ : state) {
+        test::ScriptedLine line;
+        test::FakeWindow window;
+        NullLogStorage storage;
+        CountingSteps steps;
+        MeasurementRun run(line.run, *line.history, line.link, line.clock, {window, window, window}, &storage, &steps);
+        window.answer = SetupSettings{0, 1, kDaySeconds, "/tmp/run.txt", 0.5};
+        run.OnMeasurementStart();
+        test::FakeTicker ticker(line.clock);
+        for (int tick = 1; tick <= kDaySeconds + 1; ++tick) {
+            if (tick == 40000)
+                line.device.Unplug();
+            if (tick == 40060)
+                line.device.openFails = OpenOutcome::Opened;
+            ticker.Next();
+            run.OnTimer(1);
+        }
+        run.SetExitStatus(0); // as a run without a window ends
+        state.counters["rewrites"] = steps.writes;
+        state.counters["samples"] = static_cast<double>(run.SamplesTaken());
+        state.counters["outages"] = static_cast<double>(run.Outages().size());
+    }
+}
+
+BENCHMARK(BM_Rewrite)->Name("RunRecord/rewrite")->Iterations(kRewrites)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RewritesPerDay)->Name("RunRecord/day_with_one_disconnection")->Iterations(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,200 @@
+#include "measurement/run_record.h"
+
+#include "common/app_identity.h"
+#include "measurement/measurement_run.h"
+#include "measurement/output_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSerialPortInfo>
+#include <QSysInfo>
+
+#include <cstdlib>
+
+namespace vesk {
+namespace {
+
+QString TrueName(const QString& path)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return canonical.isEmpty() ? path : canonical;
+}
+
+QString Hex4(quint16 id)
+{
+    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
+}
+
+QJsonValue Text(const QString& text)
+{
+    return text.isEmpty() ? QJsonValue() : QJsonValue(text);
+}
+
+QJsonValue Text(const std::string& text)
+{
+    return Text(QString::fromStdString(text));
+}
+
+// An instant twice: local with its UTC offset, and UTC, both to the ms.
+QJsonValue Instant(const QDateTime& at)
+{
+    if (!at.isValid())
+        return QJsonValue();
+    return QJsonObject{{"local", WithOffset(at)},
+                       {"utc", at.toUTC().toString(Qt::ISODateWithMs)}};
+}
+
+QJsonObject PortObject(const RunRecord& r)
+{
+    return {{"name", Text(r.portName)},
+            {"device", Text(r.device)},
+            {"opened", Text(r.openedPath)},
+            {"byId", Text(r.facts.byId)},
+            {"vendorId", Text(r.facts.vendorId)},
+            {"productId", Text(r.facts.productId)},
+            {"manufacturer", Text(r.facts.manufacturer)},
+            {"product", Text(r.facts.product)},
+            {"serialNumber", Text(r.facts.serialNumber)}};
+}
+
+QJsonObject CountsObject(const RunRecord& r)
+{
+    return {{"samplesTaken", double(r.samplesTaken)},
+            {"linesWritten", double(r.linesWritten)},
+            {"samplesFailed", double(r.samplesFailed)},
+            {"lastFailure", r.lastFailure == SampleFailure::None ? QJsonValue() : SampleFailureName(r.lastFailure)},
+            {"samplesSkipped", double(r.samplesSkipped)},
+            {"linesHeld", double(r.linesHeld)},
+            {"linesDropped", double(r.linesDropped)}};
+}
+
+QJsonArray Disconnections(const RunRecord& r)
+{
+    QJsonArray list;
+    for (const RunRecord::Outage& outage : r.disconnections)
+        list.append(QJsonObject{{"from_s", outage.from}, {"to_s", outage.to ? QJsonValue(*outage.to) : QJsonValue()}});
+    return list;
+}
+
+} // namespace
+
+const char* EndReasonName(RunEndReason reason)
+{
+    switch (reason) {
+    case RunEndReason::Running: return "running";
+    case RunEndReason::TimeUp: return "time-up";
+    case RunEndReason::Stopped: return "stopped";
+    case RunEndReason::WindowClosed: return "window-closed";
+    case RunEndReason::Signal: return "signal";
+    }
+    return "running";
+}
+
+const char* SampleFailureName(SampleFailure failure)
+{
+    switch (failure) {
+    case SampleFailure::None: return "none";
+    case SampleFailure::NoReply: return "no-reply";
+    case SampleFailure::CutOff: return "cut-off";
+    case SampleFailure::LineDown: return "disconnected";
+    }
+    return "none";
+}
+
+DeviceFacts FactsOfDevice(const std::string& device, const QString& byIdDir)
+{
+    DeviceFacts facts;
+    const QString target = TrueName(QString::fromStdString(device));
+    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
+        if (TrueName(port.systemLocation()) != target)
+            continue;
+        if (port.hasVendorIdentifier())
+            facts.vendorId = Hex4(port.vendorIdentifier());
+        if (port.hasProductIdentifier())
+            facts.productId = Hex4(port.productIdentifier());
+        facts.manufacturer = port.manufacturer();
+        facts.product = port.description();
+        facts.serialNumber = port.serialNumber();
+    }
+    for (const QFileInfo& link : QDir(byIdDir).entryInfoList(QDir::System | QDir::Files, QDir::Name)) {
+        if (link.exists() && TrueName(link.absoluteFilePath()) == target)
+            facts.byId = link.absoluteFilePath();
+    }
+    return facts;
+}
+
+RunRecord RecordOf(const MeasurementRun& run)
+{
+    const RunState& state = run.State();
+    RunRecord r;
+    r.log = FullPath(run.m_strOutputFile);
+    r.started = run.StartedAt();
+    r.portName = PortMap::PortName(state.portNumber);
+    r.device = run.Link().Ports().DeviceFor(state.portNumber);
+    r.openedPath = run.StartDevice();
+    r.facts = run.StartDeviceFacts();
+    r.interval = state.sampleInterval;
+    r.measurementTime = state.measurementTime;
+    r.voltage = run.m_dOutputVoltage;
+    r.channel = run.m_nChannel;
+    r.end = run.EndReason();
+    r.ended = run.EndedAt();
+    r.endedAfter = run.EndedAfter();
+    r.samplesTaken = run.SamplesTaken();
+    r.linesWritten = run.Log().WrittenCount();
+    r.samplesFailed = run.SamplesFailed();
+    r.lastFailure = run.LastFailure();
+    r.samplesSkipped = run.SamplesSkipped();
+    r.linesHeld = run.Log().HeldCount();
+    r.linesDropped = run.Log().DroppedCount();
+    for (const MeasurementRun::Outage& outage : run.Outages())
+        r.disconnections.push_back({outage.from, outage.to});
+    if (run.DownSince())
+        r.disconnections.push_back({*run.DownSince(), std::nullopt});
+    r.exitStatus = run.ExitStatus();
+    return r;
+}
+
+QByteArray RecordJson(const RunRecord& r)
+{
+    const QJsonObject end{{"reason", EndReasonName(r.end)},
+                          {"at", Instant(r.ended)},
+                          {"elapsed_s", r.end == RunEndReason::Running ? QJsonValue() : QJsonValue(r.endedAfter)}};
+    const QJsonObject settings{{"interval_s", r.interval},
+                               {"measurementTime_s", r.measurementTime},
+                               {"outputVoltage_V", r.voltage},
+                               {"chartChannel", r.channel}};
+    const QJsonObject record{{"program", kAppName},
+                             {"version", kAppVersion},
+                             {"host", QSysInfo::machineHostName()},
+                             {"log", Text(r.log)},
+                             {"started", Instant(r.started)},
+                             {"port", PortObject(r)},
+                             {"settings", settings},
+                             {"end", end},
+                             {"counts", CountsObject(r)},
+                             {"disconnections", Disconnections(r)},
+                             {"exitStatus", r.exitStatus ? QJsonValue(*r.exitStatus) : QJsonValue()}};
+    return QJsonDocument(record).toJson(QJsonDocument::Indented);
+}
+
+QString WithOffset(const QDateTime& at, bool withMs)
+{
+    const int offset = at.offsetFromUtc(); // s east of Greenwich
+    const int minutes = std::abs(offset) / 60;
+    return at.toString(withMs ? QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz") : QStringLiteral("yyyy-MM-ddTHH:mm:ss")) +
+           QStringLiteral("%1%2:%3")
+               .arg(offset < 0 ? '-' : '+')
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+std::string RecordPathFor(const std::string& logPath)
+{
+    return logPath + ".json";
+}
+
+} // namespace vesk

@@ -1,0 +1,324 @@
+// The run record: replaced whole or not at all, rewritten when the run's
+// state changes, and never in the way of the run.
+#include "measurement/output_file.h"
+#include "measurement/run_notices.h"
+#include "measurement/run_progress.h"
+#include "tests/measurement/fake_log_storage.h"
+#include "tests/measurement/fake_record_steps.h"
+#include "tests/support/fakes.h"
+#include "tests/support/row_name.h"
+#include "tests/support/temp_dir.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <sys/mount.h>
+#include <unistd.h>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+QJsonObject Parsed(const std::string& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(text), &error);
+    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
+    return document.object();
+}
+
+} // namespace
+
+struct StepCase {
+    const char* name;
+    const char* step;
+    bool stops;        // the program stops inside the step, rather than the step failing
+    bool newRecordOut; // the rename was done before it
+};
+
+class AtomicReplace : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(AtomicReplace, LeavesTheOldRecordOrTheNewOneWholeAndParsable)
+{
+    const StepCase& c = GetParam();
+    const std::string path = "/data/run.txt.json";
+    const std::string oldRecord = R"({"end": {"reason": "running"}})";
+    const std::string newRecord = R"({"end": {"reason": "time-up"}, "counts": {"samplesTaken": 600}})";
+    FakeRecordSteps steps;
+    steps.files[path] = oldRecord;
+    (c.stops ? steps.stopping : steps.failing) = c.step;
+
+    std::string error;
+    bool replaced = false;
+    try {
+        replaced = ReplaceFile(steps, path, newRecord, &error);
+        EXPECT_FALSE(c.stops) << "the program was to stop in " << c.step;
+        EXPECT_EQ(error, "Input/output error");
+        EXPECT_EQ(steps.files.count(path + ".tmp"), 0u) << "a failed replacement clears its temporary file";
+    } catch (const FakeRecordSteps::Stopped&) {
+        EXPECT_TRUE(c.stops);
+    }
+    EXPECT_FALSE(replaced);
+    const std::string& left = steps.files[path];
+    EXPECT_EQ(left, c.newRecordOut ? newRecord : oldRecord);
+    EXPECT_FALSE(Parsed(left).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachStep, AtomicReplace,
+    ::testing::Values(StepCase{"WriteFails", "WriteFile", false, false},
+                      StepCase{"FlushFails", "FlushFile", false, false},
+                      StepCase{"RenameFails", "Rename", false, false},
+                      StepCase{"FolderFlushFails", "FlushFolder", false, true},
+                      StepCase{"StopInWrite", "WriteFile", true, false},
+                      StepCase{"StopInFlush", "FlushFile", true, false},
+                      StepCase{"StopInRename", "Rename", true, false},
+                      StepCase{"StopInFolderFlush", "FlushFolder", true, true}),
+    RowName{});
+
+class AtomicReplaceOnDisk : public TempDirTest {};
+
+TEST_F(AtomicReplaceOnDisk, ReplacesTheFileAndLeavesNoTemporary)
+{
+    const std::string path = PathOf("run.txt.json");
+    FileRecordSteps steps;
+    std::string error;
+    ASSERT_TRUE(ReplaceFile(steps, path, "{\"n\": 1}\n", &error)) << error;
+    ASSERT_TRUE(ReplaceFile(steps, path, "{\"n\": 2}\n", &error)) << error;
+    EXPECT_EQ(Parsed(ReadWholeFile(path))["n"].toInt(), 2);
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".tmp")));
+
+    EXPECT_FALSE(ReplaceFile(steps, PathOf("gone/run.txt.json"), "{}", &error));
+    EXPECT_EQ(error, "No such file or directory");
+}
+
+class RunRecordTest : public TempDirTest, protected ScriptedLine {
+protected:
+    FakeWindow window;
+    FakeRecordSteps steps;
+    FakeLogStorage* storage = nullptr; // none: the log is a real file
+    std::unique_ptr<MeasurementRun> measurement;
+    std::string logPath = PathOf("log.txt");
+    std::string recordPath = logPath + ".json";
+    FakeTicker ticker{clock};
+
+    void StartRun(int interval, int time)
+    {
+        measurement = std::make_unique<MeasurementRun>(run, *history, link, clock,
+                                                       MeasurementRun::Collaborators{window, window, window},
+                                                       storage, &steps);
+        window.answer = SetupSettings{0, interval, time, logPath, 1.25};
+        measurement->OnMeasurementStart();
+    }
+    void Tick(int n)
+    {
+        for (int i = 0; i < n; ++i) {
+            ticker.Next();
+            measurement->OnTimer(1);
+        }
+    }
+    QJsonObject Record() { return Parsed(steps.files[recordPath]); }
+};
+
+// One disconnection and a stretch of garbage in a 20 s run; the record is
+// rewritten when something changes, and only then.
+TEST_F(RunRecordTest, IsRewrittenWhenTheLineOrTheSamplesChangeAndAtTheEnd)
+{
+    StartRun(1, 20);
+    ASSERT_EQ(run.running, 1);
+    EXPECT_EQ(steps.writes, 1);
+    EXPECT_EQ(Record()["end"].toObject()["reason"].toString().toStdString(), "running");
+
+    Tick(3); // good samples
+    EXPECT_EQ(steps.writes, 1);
+
+    device.Unplug();
+    Tick(1); // the hang-up
+    EXPECT_EQ(steps.writes, 2);
+    const QJsonArray down = Record()["disconnections"].toArray();
+    ASSERT_EQ(down.size(), 1);
+    EXPECT_TRUE(down[0].toObject()["to_s"].isNull()) << "still down";
+    Tick(3); // reopening fails
+    EXPECT_EQ(steps.writes, 2);
+    EXPECT_EQ(Record()["counts"].toObject()["lastFailure"].toString().toStdString(), "cut-off");
+
+    device.openFails = OpenOutcome::Opened;
+    Tick(1); // back, with a good sample
+    EXPECT_EQ(steps.writes, 3);
+    EXPECT_FALSE(Record()["disconnections"].toArray()[0].toObject()["to_s"].isNull());
+
+    const std::vector<std::string> good = device.replies;
+    device.replies = {"garbage\r"};
+    Tick(1); // the first failed sample after good ones
+    EXPECT_EQ(steps.writes, 4);
+    EXPECT_EQ(Record()["counts"].toObject()["lastFailure"].toString().toStdString(), "no-reply");
+    Tick(1);
+    EXPECT_EQ(steps.writes, 4) << "a second failed sample in a row changes nothing";
+    device.replies = good;
+    Tick(1);
+    EXPECT_EQ(steps.writes, 5) << "good again";
+
+    Tick(20 - 11 + 1);
+    ASSERT_EQ(run.running, 0);
+    EXPECT_EQ(steps.writes, 6);
+    const QJsonObject record = Record();
+    const QJsonObject counts = record["counts"].toObject();
+    EXPECT_EQ(record["end"].toObject()["reason"].toString().toStdString(), "time-up");
+    EXPECT_EQ(counts["samplesTaken"].toInteger(), static_cast<qint64>(measurement->SamplesTaken()));
+    EXPECT_EQ(counts["linesWritten"].toInteger(), static_cast<qint64>(measurement->Log().WrittenCount()));
+    EXPECT_EQ(counts["samplesFailed"].toInteger(), 6) << "1 cut off, 3 while down, 2 garbage";
+    EXPECT_EQ(counts["lastFailure"].toString().toStdString(), "no-reply");
+    ASSERT_EQ(measurement->Outages().size(), 1u);
+    const QJsonObject outage = record["disconnections"].toArray()[0].toObject();
+    EXPECT_DOUBLE_EQ(outage["from_s"].toDouble(), measurement->Outages()[0].from);
+    EXPECT_DOUBLE_EQ(outage["to_s"].toDouble(), measurement->Outages()[0].to);
+}
+
+struct WritableCase {
+    const char* name;
+    const char* failingStep; // "" for a record that is written
+};
+
+class RecordThatCannotBeWritten : public RunRecordTest, public ::testing::WithParamInterface<WritableCase> {};
+
+// The same run with and without a record: the same bytes on the wire and
+// the same lines in the log, at the same times; only the notice differs.
+TEST_P(RecordThatCannotBeWritten, IsANoticeAndChangesNothingOnTheWireOrInTheLog)
+{
+    const bool fails = *GetParam().failingStep != '\0';
+    steps.failing = GetParam().failingStep;
+    StartRun(2, 6);
+    const std::string notice = "Run record " + recordPath + " not written: Input/output error";
+    EXPECT_EQ(RunNotice(*measurement), fails ? notice : "");
+    Tick(7);
+    ASSERT_EQ(run.running, 0);
+
+    EXPECT_EQ(device.written, "*RST\r:OUTP ON\r" + kSampleCommands + kSampleCommands + kSampleCommands + ":OUTP OFF\r");
+    EXPECT_EQ(ReadWholeFile(logPath), "2.30\ts\t1500\tOhm\r\n4.30\ts\t1500\tOhm\r\n6.30\ts\t1500\tOhm\r\n");
+    EXPECT_EQ(RunTrouble(*measurement), fails ? notice : "");
+    EXPECT_EQ(steps.files.count(recordPath), fails ? 0u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RecordThatCannotBeWritten,
+                         ::testing::Values(WritableCase{"Written", ""}, WritableCase{"WriteFails", "WriteFile"},
+                                           WritableCase{"RenameFails", "Rename"}),
+                         RowName{});
+
+TEST_F(RunRecordTest, NoneForAStreamAndNoneForAFailedStart)
+{
+    FakeLogStorage stream;
+    stream.kind = FileKind::Stream;
+    storage = &stream;
+    StartRun(1, 5);
+    ASSERT_EQ(run.running, 1);
+    Tick(6);
+    EXPECT_EQ(steps.writes, 0) << "a stream has no record";
+
+    storage = nullptr;
+    device.openFails = OpenOutcome::Busy;
+    StartRun(1, 5);
+    ASSERT_EQ(run.running, 0);
+    EXPECT_EQ(steps.writes, 0) << "a failed Start writes no record";
+}
+
+struct HoldsCase {
+    const char* name;
+    const char* log;    // nullptr: no log file
+    bool record;        // a record stands beside it
+    bool holds;
+};
+
+class OverwriteQuestion : public TempDirTest, public ::testing::WithParamInterface<HoldsCase> {};
+
+TEST_P(OverwriteQuestion, CoversTheRecordBesideTheLog)
+{
+    const HoldsCase& c = GetParam();
+    const std::string log = PathOf("run.txt");
+    if (c.log) {
+        QFile file(QString::fromStdString(log));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.log);
+    }
+    if (c.record) {
+        QFile file(QString::fromStdString(RecordPathFor(log)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{}");
+    }
+    EXPECT_EQ(HoldsData(log), c.holds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion,
+                         ::testing::Values(HoldsCase{"Nothing", nullptr, false, false},
+                                           HoldsCase{"EmptyLog", "", false, false},
+                                           HoldsCase{"LogWithLines", "1.00\ts\t1500\tOhm\r\n", false, true},
+                                           HoldsCase{"EmptyLogWithRecord", "", true, true},
+                                           HoldsCase{"RecordAlone", nullptr, true, true}),
+                         RowName{});
+
+// A real file system with room for the log's lines but not for one more
+// file: a tmpfs of three inodes (its folder, the log, the record). The
+// record's first write at Start fits; a rewrite needs a fourth for its
+// temporary file and fails, as in a folder that has run out of room.
+class RecordOnAFullFileSystem : public RunRecordTest {
+protected:
+    std::string mountPoint = PathOf("disk");
+    bool mounted = false;
+
+    void SetUp() override
+    {
+        if (::geteuid() != 0)
+            GTEST_SKIP() << "mounting a tmpfs needs root";
+        ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mountPoint)));
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+        logPath = mountPoint + "/log.txt";
+        recordPath = logPath + ".json";
+    }
+    void TearDown() override
+    {
+        if (mounted && ::umount2(mountPoint.c_str(), MNT_DETACH) != 0)
+            ADD_FAILURE() << "unmounting " << mountPoint << ": " << std::strerror(errno);
+    }
+};
+
+TEST_F(RecordOnAFullFileSystem, ARewriteThatFailsIsANoticeAndTheRunGoesOn)
+{
+    FileRecordSteps disk;
+    measurement = std::make_unique<MeasurementRun>(run, *history, link, clock,
+                                                   MeasurementRun::Collaborators{window, window, window}, nullptr,
+                                                   &disk);
+    window.answer = SetupSettings{0, 1, 6, logPath, 1.25};
+    measurement->OnMeasurementStart();
+    ASSERT_EQ(run.running, 1);
+    const std::string first = ReadWholeFile(recordPath);
+    EXPECT_EQ(Parsed(first)["end"].toObject()["reason"].toString().toStdString(), "running");
+    EXPECT_EQ(RunNotice(*measurement), "");
+
+    Tick(2);
+    const std::vector<std::string> good = device.replies;
+    device.replies = {"garbage\r"};
+    Tick(1); // a failed sample after good ones: the record is due again
+    const std::string notice = "Run record " + recordPath + " not written: No space left on device";
+    EXPECT_EQ(RunNotice(*measurement), "No usable reply from the instrument on COM1 (/dev/ttyS0); " + notice);
+    device.replies = good;
+    Tick(4);
+    ASSERT_EQ(run.running, 0);
+
+    std::string wire = "*RST\r:OUTP ON\r";
+    for (int i = 0; i < 6; ++i)
+        wire += kSampleCommands;
+    EXPECT_EQ(device.written, wire + ":OUTP OFF\r");
+    EXPECT_EQ(measurement->Log().WrittenCount(), 5u) << "every good sample in the log";
+    const std::string log = ReadWholeFile(logPath);
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5);
+    EXPECT_EQ(ReadWholeFile(recordPath), first) << "the record of Start stays, whole";
+    EXPECT_EQ(RunTrouble(*measurement), "1 sample failed: no usable reply from the instrument; " + notice);
+}
