@@ -156,6 +156,15 @@ void MeasurementRun::StopMeasurement(RunEndReason reason)
     WriteRecord();
 }
 
+// The record's counts follow: the lines are no longer held.
+bool MeasurementRun::SaveHeldLines(const std::string& path, std::string* error)
+{
+    if (!m_log->SaveHeldTo(path, error))
+        return false;
+    WriteRecord();
+    return true;
+}
+
 void MeasurementRun::SetExitStatus(int status)
 {
     m_exitStatus = status;

@@ -54,7 +54,7 @@ public:
     const DataLog& Log() const { return *m_log; }
     // Lines still held after the run go to another file instead (the user
     // chose it); false, with the system's reason, when they could not.
-    bool SaveHeldLines(const std::string& path, std::string* error) { return m_log->SaveHeldTo(path, error); }
+    bool SaveHeldLines(const std::string& path, std::string* error);
     // Samples of the current run: taken (each logged or held for the log),
     // and due but failed (no usable reply, or the line was down), of which
     // those without a usable reply; and those not taken at all because

@@ -68,7 +68,9 @@ QJsonObject CountsObject(const RunRecord& r)
             {"lastFailure", r.lastFailure == SampleFailure::None ? QJsonValue() : SampleFailureName(r.lastFailure)},
             {"samplesSkipped", double(r.samplesSkipped)},
             {"linesHeld", double(r.linesHeld)},
-            {"linesDropped", double(r.linesDropped)}};
+            {"linesDropped", double(r.linesDropped)},
+            {"linesSaved", double(r.linesSaved)},
+            {"savedTo", r.savedTo.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(r.savedTo))}};
 }
 
 QJsonArray Disconnections(const RunRecord& r)
@@ -150,6 +152,8 @@ RunRecord RecordOf(const MeasurementRun& run)
     r.samplesSkipped = run.SamplesSkipped();
     r.linesHeld = run.Log().HeldCount();
     r.linesDropped = run.Log().DroppedCount();
+    r.linesSaved = run.Log().SavedCount();
+    r.savedTo = run.Log().SavedPath();
     for (const MeasurementRun::Outage& outage : run.Outages())
         r.disconnections.push_back({outage.from, outage.to});
     if (run.DownSince())

@@ -56,6 +56,8 @@ struct RunRecord {
     std::uint64_t samplesSkipped = 0;
     std::uint64_t linesHeld = 0;
     std::uint64_t linesDropped = 0;
+    std::uint64_t linesSaved = 0; // held at the end, then saved to another file
+    std::string savedTo;
     struct Outage {
         double from;               // s since Start
         std::optional<double> to;  // none while the line is still down

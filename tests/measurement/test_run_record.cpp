@@ -322,3 +322,29 @@ TEST_F(RecordOnAFullFileSystem, ARewriteThatFailsIsANoticeAndTheRunGoesOn)
     EXPECT_EQ(ReadWholeFile(recordPath), first) << "the record of Start stays, whole";
     EXPECT_EQ(RunTrouble(*measurement), "1 sample failed: no usable reply from the instrument; " + notice);
 }
+
+namespace {
+
+// Lines held at the end and then saved elsewhere leave the log for good:
+// the record says how many and where to.
+TEST_F(RunRecordTest, LinesSavedAfterTheRunAreCounted)
+{
+    FakeLogStorage disk;
+    storage = &disk;
+    StartRun(1, 10);
+    disk.openError = "No space left on device";
+    Tick(2);
+    measurement->OnMeasurementStop();
+    ASSERT_EQ(measurement->Log().HeldCount(), 2u);
+    EXPECT_EQ(Record()["counts"].toObject()["linesHeld"].toInteger(), 2);
+
+    disk.Recover();
+    std::string error;
+    ASSERT_TRUE(measurement->SaveHeldLines(PathOf("rest.txt"), &error)) << error;
+    const QJsonObject counts = Record()["counts"].toObject();
+    EXPECT_EQ(counts["linesHeld"].toInteger(), 0);
+    EXPECT_EQ(counts["linesSaved"].toInteger(), 2);
+    EXPECT_EQ(counts["savedTo"].toString().toStdString(), PathOf("rest.txt"));
+}
+
+} // namespace
