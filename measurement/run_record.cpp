@@ -1,6 +1,7 @@
 #include "measurement/run_record.h"
 
 #include "common/app_identity.h"
+#include "measurement/device_path.h"
 #include "measurement/measurement_run.h"
 #include "measurement/output_file.h"
 
@@ -16,12 +17,6 @@
 
 namespace vesk {
 namespace {
-
-QString TrueName(const QString& path)
-{
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
-}
 
 QString Hex4(quint16 id)
 {
@@ -109,9 +104,9 @@ const char* SampleFailureName(SampleFailure failure)
 DeviceFacts FactsOfDevice(const std::string& device, const QString& byIdDir)
 {
     DeviceFacts facts;
-    const QString target = TrueName(QString::fromStdString(device));
+    const std::string target = CanonicalDevicePath(device);
     for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        if (TrueName(port.systemLocation()) != target)
+        if (CanonicalDevicePath(port.systemLocation().toStdString()) != target)
             continue;
         if (port.hasVendorIdentifier())
             facts.vendorId = Hex4(port.vendorIdentifier());
@@ -122,7 +117,7 @@ DeviceFacts FactsOfDevice(const std::string& device, const QString& byIdDir)
         facts.serialNumber = port.serialNumber();
     }
     for (const QFileInfo& link : QDir(byIdDir).entryInfoList(QDir::System | QDir::Files, QDir::Name)) {
-        if (link.exists() && TrueName(link.absoluteFilePath()) == target)
+        if (link.exists() && CanonicalDevicePath(link.absoluteFilePath().toStdString()) == target)
             facts.byId = link.absoluteFilePath();
     }
     return facts;

@@ -1,4 +1,6 @@
 #pragma once
+#include "measurement/file_log_storage.h"
+
 #include <string>
 #include <string_view>
 
@@ -21,14 +23,10 @@ public:
     virtual void Discard(const std::string& path) = 0;
 };
 
-// POSIX: open/write/fdatasync/close, rename, fsync of the folder.
+// The real steps: the log's own file calls (write, fdatasync, close, the
+// folder's fsync) and the system's rename.
 class FileRecordSteps final : public IRecordSteps {
 public:
-    FileRecordSteps() = default;
-    ~FileRecordSteps() override;
-    FileRecordSteps(const FileRecordSteps&) = delete;
-    FileRecordSteps& operator=(const FileRecordSteps&) = delete;
-
     bool WriteFile(const std::string& path, std::string_view data, std::string* error) override;
     bool FlushFile(std::string* error) override;
     bool Rename(const std::string& from, const std::string& to, std::string* error) override;
@@ -36,7 +34,8 @@ public:
     void Discard(const std::string& path) override;
 
 private:
-    int m_fd = -1;
+    FileLogStorage m_file;
+    bool m_open = false;
 };
 
 // Replaces the file at path with data: a temporary file in the same folder
