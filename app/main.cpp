@@ -1,6 +1,7 @@
 #include "common/app_identity.h"
 #include "app/cli/command_line.h"
 #include "app/headless/run_without_window.h"
+#include "app/whole_run/plot_command.h"
 #include "app/vesk_app.h"
 
 #include <QApplication>
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
     case vesk::CommandLine::Run:
         break;
     }
+    if (commandLine.plot)
+        return vesk::RunPlot(*commandLine.plot, argc, argv);
     if (commandLine.noWindow)
         return vesk::RunWithoutWindow(commandLine, argc, argv);
     if (!vesk::DisplayAvailable()) {

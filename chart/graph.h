@@ -47,6 +47,10 @@ using MarkerProc = void (*)(CDC* pDC, int x, int y);
 // 1 when the chart's current segment crosses the boundary line at `value`
 // inside the other axis's range; the crossing is left in m_dCutX, m_dCutY.
 using CrossProc = int (*)(CGraph* pGraph, double value);
+// Called by Draw once the axes are laid out and before any series is
+// plotted: the scales are in place, so a caller can fit its series to the
+// pixels they will take.
+using BeforePlotProc = void (*)(CGraph* pGraph, void* pContext);
 
 double GetF32(const void* pData, int index);
 double GetF64(const void* pData, int index);
@@ -144,6 +148,8 @@ public:
     GraphSeries m_series[kMaxSeries] = {};
     int m_bDrawn;
     int m_bFixedRange = 0;
+    BeforePlotProc m_pfnBeforePlot = nullptr;
+    void* m_pBeforePlotContext = nullptr;
     CrossProc m_pfnCrossX = nullptr;
     CrossProc m_pfnCrossY = nullptr;
     ValueGetter m_pfnGetValue[GV_COUNT];

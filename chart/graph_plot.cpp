@@ -155,6 +155,8 @@ int CGraph::Draw()
         m_pDC->SetBkMode(TRANSPARENT);
         laidOut = DrawAxes();
         if (laidOut != 0) {
+            if (m_pfnBeforePlot != nullptr)
+                m_pfnBeforePlot(this, m_pBeforePlotContext);
             for (int i = 0; i < m_nSeries; ++i)
                 PlotSeries(m_series[i]);
         }

@@ -4,10 +4,14 @@
 #include "app/cli/simulator_process.h"
 
 #include <QSet>
+#include <cmath>
 #include <string>
 
 namespace vesk {
 namespace {
+
+constexpr int kMinPlotSide = 100;
+constexpr int kMaxPlotSide = 10000;
 
 // Walks the arguments once; the first fault ends the walk.
 class Parser {
@@ -53,7 +57,9 @@ private:
         const QString name = eq < 0 ? arg : arg.left(eq);
         static const QStringList kValued = {
             QStringLiteral("--port"),   QStringLiteral("--demo-run"), QStringLiteral("--sim-fault"),
-            QStringLiteral("--output"), QStringLiteral("--interval"), QStringLiteral("--time")};
+            QStringLiteral("--output"), QStringLiteral("--interval"), QStringLiteral("--time"),
+            QStringLiteral("--plot"),   QStringLiteral("--png"),      QStringLiteral("--size"),
+            QStringLiteral("--from"),   QStringLiteral("--to")};
         if (!kValued.contains(name))
             return Fail(QStringLiteral("unknown option '%1' (try --help)").arg(arg));
         QString value;
@@ -69,6 +75,8 @@ private:
             TakeDemoRun(value);
         else if (name == QLatin1String("--sim-fault"))
             TakeSimFault(value);
+        else if (kPlotOptions.contains(name))
+            TakePlotValue(name, value);
         else
             TakeRunValue(name, value);
     }
@@ -83,6 +91,64 @@ private:
             m_result.interval = value;
         else
             m_result.measurementTime = value;
+    }
+
+    // The options of --plot; the first of them makes the request.
+    inline static const QStringList kPlotOptions = {QStringLiteral("--plot"), QStringLiteral("--png"),
+                                                    QStringLiteral("--size"), QStringLiteral("--from"),
+                                                    QStringLiteral("--to")};
+
+    void TakePlotValue(const QString& name, const QString& value)
+    {
+        m_plotOptions << name;
+        PlotRequest& plot = m_plot;
+        if (name == QLatin1String("--plot")) {
+            plot.log = value.toStdString();
+            m_plotLog = true;
+        } else if (name == QLatin1String("--png")) {
+            plot.png = value.toStdString();
+        } else if (name == QLatin1String("--size")) {
+            TakePlotSize(value);
+        } else {
+            // QString::toDouble reads the C form whatever the locale.
+            bool ok = false;
+            const double seconds = value.toDouble(&ok);
+            if (!ok || !std::isfinite(seconds))
+                return Fail(QStringLiteral("bad %1 '%2': expected seconds since Start").arg(name, value));
+            (name == QLatin1String("--from") ? plot.from : plot.to) = seconds;
+        }
+    }
+
+    void TakePlotSize(const QString& value)
+    {
+        const QStringList parts = value.split(QLatin1Char('x'));
+        bool okW = false, okH = false;
+        const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
+        const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
+        if (!okW || !okH || w < kMinPlotSide || h < kMinPlotSide || w > kMaxPlotSide || h > kMaxPlotSide)
+            return Fail(QStringLiteral("bad --size '%1': expected WIDTHxHEIGHT, each %2 to %3 pixels")
+                            .arg(value)
+                            .arg(kMinPlotSide)
+                            .arg(kMaxPlotSide));
+        m_plot.width = w;
+        m_plot.height = h;
+    }
+
+    void CheckPlot()
+    {
+        if (!m_plotLog)
+            return Fail(QStringLiteral("%1 needs --plot LOG").arg(m_plotOptions.first()));
+        if (m_plot.log.empty())
+            return Fail(QStringLiteral("--plot needs a log file"));
+        if (m_plot.png.empty())
+            return Fail(QStringLiteral("--plot needs --png FILE: the picture to write"));
+        if (m_plot.from && m_plot.to && !(*m_plot.from < *m_plot.to))
+            return Fail(QStringLiteral("--from must be before --to"));
+        if (m_result.noWindow || m_result.simulate || m_result.documentFile || m_result.demoRunSeconds ||
+            !m_windowless.isEmpty() || !m_boundPorts.isEmpty() || !m_bareSelection.isEmpty() ||
+            !m_result.simulatorArguments.isEmpty())
+            return Fail(QStringLiteral("--plot takes only --png, --size, --from and --to"));
+        m_result.plot = m_plot;
     }
 
     void TakePort(const QString& binding)
@@ -135,7 +201,9 @@ private:
     // silently lost; say so instead.
     void CheckCombination()
     {
-        if (m_result.simulate && m_boundPorts.contains(QString::fromStdString(PortMap::PortName(kSimulatedPort))))
+        if (!m_plotOptions.isEmpty())
+            CheckPlot();
+        else if (m_result.simulate && m_boundPorts.contains(QString::fromStdString(PortMap::PortName(kSimulatedPort))))
             Fail(QStringLiteral("--simulate binds COM1 to the simulated instrument: bind another port with --port"));
         else if (!m_result.simulate && !m_result.simulatorArguments.isEmpty())
             Fail(QStringLiteral("--sim-fault needs --simulate"));
@@ -174,6 +242,9 @@ private:
     QSet<QString> m_boundPorts;
     QString m_bareSelection;   // a --port COMn without a device
     QStringList m_windowless;  // options that only a run without a window takes
+    QStringList m_plotOptions; // options of --plot, in their order
+    bool m_plotLog = false;
+    PlotRequest m_plot;
     CommandLine m_result;
 };
 
@@ -189,6 +260,7 @@ QString UsageText()
     return QStringLiteral(
         "Usage: vesk [options] [file]\n"
         "       vesk --no-window --output FILE [run options]\n"
+        "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S]\n"
         "A data logger for a Keithley 2400 Sourcemeter on a serial line.\n"
         "\n"
         "Options:\n"
@@ -201,6 +273,7 @@ QString UsageText()
         "                      SECONDS (0: keep it open)\n"
         "  -h, --help          show this text\n"
         "  -v, --version       show the version\n"
+        "A file that is a Vesk log also opens in the Whole Run window.\n"
         "\n"
         "A run without a window (over SSH, or as a service):\n"
         "  --no-window         run in the terminal, without a display\n"
@@ -213,7 +286,15 @@ QString UsageText()
         "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
         "stops the run as Stop does. Exit status: 0 run ended with every line\n"
         "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
-        "never reached the file, 4 not one good sample.");
+        "never reached the file, 4 not one good sample.\n"
+        "\n"
+        "A picture of a log, without a display:\n"
+        "  --plot LOG          draw the log's whole-run chart ...\n"
+        "  --png FILE          ... into this PNG file (required)\n"
+        "  --size WxH          its size in pixels (default 1600x900)\n"
+        "  --from S, --to S    only the span between these seconds since Start\n"
+        "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
+        "written, 2 bad options.");
 }
 
 bool DisplayAvailable()

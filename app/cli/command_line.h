@@ -1,4 +1,5 @@
 #pragma once
+#include "app/cli/plot_request.h"
 #include "measurement/port_names.h"
 
 #include <QString>
@@ -33,6 +34,9 @@ struct CommandLine {
     QString interval = QStringLiteral("1");           // --interval [s]
     QString measurementTime = QStringLiteral("1000"); // --time [s]
     bool force = false;                  // --force: replace a log that holds data
+
+    // --plot LOG --png OUT: draw a log's whole-run chart and exit.
+    std::optional<PlotRequest> plot;
 };
 
 // Reads the program's arguments; args[0] is the program itself, as in

@@ -1,0 +1,23 @@
+#include "app/whole_run/whole_run_log.h"
+
+namespace vesk {
+
+WholeRunLog::WholeRunLog(std::string path) : m_reader(std::move(path)) {}
+
+LogReader::Change WholeRunLog::Refresh()
+{
+    const LogReader::Change change = m_reader.Poll();
+    // A new Start writes its record just after emptying the log; until one
+    // is read, every poll looks again.
+    if (change == LogReader::Change::Reread || !m_start.started.isValid())
+        m_start = ReadRecordedStart(m_reader.Path());
+    return change;
+}
+
+RunSamples WholeRunLog::Samples() const
+{
+    return RunSamples{m_reader.Times().data(), m_reader.Values().data(), m_reader.Size(), m_reader.Generation(),
+                      m_start.interval};
+}
+
+} // namespace vesk

@@ -1,0 +1,29 @@
+#pragma once
+// A log opened for the whole-run chart: its samples as the file grows, and
+// the wall-clock instant of its Start from the run record beside it.
+#include "chart/whole_run_chart.h"
+#include "measurement/log_reader.h"
+#include "measurement/run_record_read.h"
+
+#include <string>
+
+namespace vesk {
+
+class WholeRunLog {
+public:
+    explicit WholeRunLog(std::string path);
+
+    // Reads what was appended since the last call, or the file afresh.
+    LogReader::Change Refresh();
+
+    RunSamples Samples() const;
+    const LogReader& Reader() const { return m_reader; }
+    const RecordedStart& Start() const { return m_start; }
+    const std::string& Path() const { return m_reader.Path(); }
+
+private:
+    LogReader m_reader;
+    RecordedStart m_start;
+};
+
+} // namespace vesk

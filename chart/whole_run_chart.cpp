@@ -1,0 +1,178 @@
+#include "chart/whole_run_chart.h"
+
+#include "chart/graph.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace vesk {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Square markers, as on the live chart, while samples are at least this
+// many pixels apart; closer, they would merge into a band.
+constexpr double kPixelsPerMarker = 8;
+
+std::size_t IndexAtOrAfter(const RunSamples& s, double t)
+{
+    return static_cast<std::size_t>(std::lower_bound(s.time, s.time + s.count, t) - s.time);
+}
+
+std::size_t IndexAfter(const RunSamples& s, double t)
+{
+    return static_cast<std::size_t>(std::upper_bound(s.time, s.time + s.count, t) - s.time);
+}
+
+// The finite values of [first, end) widen [low, high]; have says whether
+// one was found yet.
+void TakeValues(const RunSamples& s, std::size_t first, std::size_t end, bool& have, double& low, double& high)
+{
+    for (std::size_t i = first; i < end; ++i) {
+        const double v = s.value[i];
+        if (!std::isfinite(v))
+            continue;
+        if (!have) {
+            low = high = v;
+            have = true;
+        } else {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    }
+}
+
+struct PlotStep {
+    const RunSamples* samples = nullptr;
+    ColumnReduction* columns = nullptr;
+    bool layoutOnly = false;
+    bool everySample = false;
+    double gap = 0;
+    std::size_t first = 0, end = 0;
+    WholeRunLayout* layout = nullptr;
+};
+
+// Runs between the axes and the series: the columns are known only now.
+void FitSeriesToColumns(CGraph* g, void* context)
+{
+    const PlotStep& step = *static_cast<const PlotStep*>(context);
+    WholeRunLayout& layout = *step.layout;
+    layout.drawn = true;
+    layout.xMin = g->m_dXMin;
+    layout.xMax = g->m_dXMax;
+    layout.xScale = g->m_dXScale;
+    layout.xOrg = g->m_nXOrg;
+    layout.frame = g->m_rcPlot;
+    layout.first = step.first;
+    layout.end = step.end;
+    GraphSeries& series = g->m_series[0];
+    if (step.layoutOnly || step.end <= step.first) {
+        series.nPoints = 0;
+        return;
+    }
+    const double width = (g->m_dXMax - g->m_dXMin) * g->m_dXScale;
+    const bool squares = static_cast<double>(step.end - step.first) * kPixelsPerMarker <= width;
+    series.nStyle = squares ? GS_LINES + GM_SQUARE : GS_LINES + GM_PIXEL;
+    const ColumnReduction::Key key{g->m_dXMin, g->m_dXScale,          g->m_nXOrg,
+                                   step.gap,   step.first,            step.samples->generation,
+                                   squares || step.everySample};
+    step.columns->Use(key, step.end);
+    step.columns->Extend(*g, step.samples->time, step.samples->value, step.end);
+    series.nPoints = static_cast<int>(std::min<std::size_t>(step.columns->X().size(), INT32_MAX));
+    series.pXData = step.columns->X().data();
+    series.pYData = step.columns->Y().data();
+}
+
+// One drawing of the chart over times [x0, x1] and values [low, high].
+void DrawOnce(CDC* pDC, const RECT& area, double x0, double x1, bool haveValues, double low, double high,
+              PlotStep& step)
+{
+    // Two corner points give the engine its ranges; the series that is
+    // plotted replaces them once the axes are laid out.
+    const double xs[2] = {x0, x1};
+    const double ys[2] = {haveValues ? low : kNaN, haveValues ? high : kNaN};
+    CGraph graph(pDC, area);
+    graph.AddSeries(2, xs, ys, GS_LINES + GM_PIXEL, GV_F64, GV_F64, 1, 1);
+    graph.SetTitles("Time [s]", "Amplitude");
+    graph.m_pfnBeforePlot = FitSeriesToColumns;
+    graph.m_pBeforePlotContext = &step;
+    (void)graph.Draw();
+}
+
+} // namespace
+
+RECT WholeRunArea(int width, int height)
+{
+    return RECT{3, 3, width - 4, height - 5};
+}
+
+double GapAfter(const RunSamples& s)
+{
+    if (s.interval > 0)
+        return 1.5 * s.interval;
+    // The usual step of the first few: a failed sample among them must not
+    // set the measure.
+    std::vector<double> steps;
+    for (std::size_t i = 1; i < s.count && steps.size() < 16; ++i)
+        if (s.time[i] > s.time[i - 1])
+            steps.push_back(s.time[i] - s.time[i - 1]);
+    if (steps.empty())
+        return 0;
+    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
+    return 1.5 * steps[steps.size() / 2];
+}
+
+WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, const std::optional<TimeSpan>& span,
+                            WholeRunCache* cache)
+{
+    WholeRunLayout layout;
+    WholeRunCache local;
+    WholeRunCache& kept = cache != nullptr ? *cache : local;
+    if (kept.generation != s.generation || kept.scanned > s.count) {
+        kept.generation = s.generation;
+        kept.scanned = 0;
+        kept.haveRange = false;
+    }
+    PlotStep step;
+    step.samples = &s;
+    step.columns = &kept.columns;
+    step.everySample = cache == nullptr;
+    step.gap = GapAfter(s);
+    step.layout = &layout;
+    if (s.count == 0) {
+        step.layoutOnly = true;
+        DrawOnce(pDC, area, kNaN, kNaN, false, 0, 0, step);
+        return layout;
+    }
+    if (!span) {
+        // The whole run: its value range grows with the samples read since.
+        TakeValues(s, kept.scanned, s.count, kept.haveRange, kept.low, kept.high);
+        kept.scanned = s.count;
+        step.end = s.count;
+        DrawOnce(pDC, area, s.time[0], s.time[s.count - 1], kept.haveRange, kept.low, kept.high, step);
+        return layout;
+    }
+    // A span: the axes widen it to their ticks, and the samples in the
+    // widened span are the ones shown, so the values are fitted to them.
+    bool have = false;
+    double low = 0, high = 0;
+    TakeValues(s, IndexAtOrAfter(s, span->from), IndexAfter(s, span->to), have, low, high);
+    step.layoutOnly = true;
+    DrawOnce(pDC, area, span->from, span->to, have, low, high, step);
+    if (!layout.drawn)
+        return layout;
+    const double from = layout.xMin;
+    const double to = layout.xMax;
+    step.first = IndexAtOrAfter(s, from);
+    step.end = IndexAfter(s, to);
+    have = false;
+    TakeValues(s, step.first, step.end, have, low, high);
+    step.layoutOnly = false;
+    layout = WholeRunLayout{};
+    DrawOnce(pDC, area, from, to, have, low, high, step);
+    return layout;
+}
+
+} // namespace vesk

@@ -1,0 +1,64 @@
+#pragma once
+// The chart of a whole run, or of a span of it, in the live chart's style:
+// every sample of a log drawn through the chart engine, each pixel column
+// cut down to the samples it can show. The window and the picture drawn
+// without a display both come here, so they draw the same pixels.
+#include "chart/column_reduction.h"
+#include "chart/dc.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace vesk {
+
+// Samples of one log, in time order: times never decrease.
+struct RunSamples {
+    const double* time = nullptr;
+    const double* value = nullptr;
+    std::size_t count = 0;
+    std::uint64_t generation = 0; // changes when the samples were read afresh
+    int interval = 0;             // s between samples when known, else 0
+};
+
+struct TimeSpan {
+    double from = 0;
+    double to = 0;
+};
+
+// Where the chart went: what a pointer position means.
+struct WholeRunLayout {
+    bool drawn = false;
+    double xMin = 0;   // time at the data area's left edge
+    double xMax = 1;
+    double xScale = 1; // pixels per second
+    int xOrg = 0;      // pixel column of xMin
+    RECT frame{};      // the plot's frame
+    std::size_t first = 0, end = 0; // the samples drawn
+};
+
+// What one window keeps between frames, so that following a growing log
+// costs its new samples only.
+struct WholeRunCache {
+    ColumnReduction columns;
+    std::uint64_t generation = 0;
+    std::size_t scanned = 0; // samples whose values are in low and high
+    double low = 0, high = 0;
+    bool haveRange = false;
+};
+
+// The chart's placement in an image of this size: inset so that the
+// background the chart paints around its placement stays on the image.
+RECT WholeRunArea(int width, int height);
+
+// Steps in time longer than this are gaps: one and a half sampling
+// intervals, as recorded or as the first steps of the log show.
+double GapAfter(const RunSamples& samples);
+
+// Draws the samples in span (all of them when there is none) into area.
+// With a cache the columns are cut down and kept in it for the next frame;
+// without one every sample is drawn.
+WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& samples,
+                            const std::optional<TimeSpan>& span, WholeRunCache* cache);
+
+} // namespace vesk

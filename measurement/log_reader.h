@@ -1,0 +1,59 @@
+#pragma once
+// Reads a data log as it grows: each Poll reads only the bytes appended
+// since the last one, and reads the file afresh when it was emptied, cut
+// back or replaced (a new Start, another run's log moved in its place).
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vesk {
+
+// One log line, "12.00\ts\t1499.83\tOhm" with or without its CR: false for
+// anything else. Numbers are read as the log writes them, whatever the
+// locale; "nan", "inf" and "-inf" are values.
+bool ParseLogLine(std::string_view line, double& time, double& value);
+
+class LogReader {
+public:
+    enum class Change { None, Appended, Reread, Unreadable };
+
+    explicit LogReader(std::string path);
+
+    Change Poll();
+
+    const std::string& Path() const { return m_path; }
+    // Samples in the order of the file; times never decrease.
+    const std::vector<double>& Times() const { return m_time; }
+    const std::vector<double>& Values() const { return m_value; }
+    std::size_t Size() const { return m_time.size(); }
+    // Lines that are not log lines, or whose time runs backwards.
+    std::size_t Skipped() const { return m_skipped; }
+    // Counts readings afresh: samples read before a change of it are gone.
+    std::uint64_t Generation() const { return m_generation; }
+    // Why the last Poll could not read the file; empty when it could.
+    const std::string& Error() const { return m_error; }
+
+private:
+    void Restart();
+    void TakeLines(const char* data, std::size_t size);
+    void TakeLine(std::string_view line);
+
+    std::string m_path;
+    std::vector<double> m_time;
+    std::vector<double> m_value;
+    std::size_t m_skipped = 0;
+    std::uint64_t m_generation = 0;
+    std::string m_error;
+    // Where the next read starts, and which file was read up to there.
+    std::uint64_t m_offset = 0;
+    std::uint64_t m_device = 0;
+    std::uint64_t m_inode = 0;
+    bool m_known = false;
+    // The first bytes read: if they change, the file was written anew.
+    std::string m_head;
+    std::string m_partial; // a line whose end has not been read yet
+};
+
+} // namespace vesk
