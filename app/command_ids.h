@@ -8,6 +8,7 @@ enum : int {
     Channel4 = 32776,
     MeasurementStart = 32777,
     MeasurementStop = 32778,
+    ViewWholeRun = 32779,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

@@ -4,6 +4,8 @@
 #include "app/command_ids.h"
 #include "app/key_locks.h"
 #include "app/string_table.h"
+#include "app/whole_run_window.h"
+#include "measurement/log_reader.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,6 +37,8 @@ constexpr MenuEntry kMenu[] = {
     {"&View", "Channel 2", cmd::Channel1 + 1},
     {"&View", "Channel 3", cmd::Channel1 + 2},
     {"&View", "Channel 4", cmd::Channel4},
+    {"&View", nullptr, 0},
+    {"&View", "Whole Run", cmd::ViewWholeRun},
     {"&Help", "&About Vesk...", cmd::AppAbout},
 };
 
@@ -71,6 +75,8 @@ CMainFrame::CMainFrame(CVeskDoc& doc, CVeskView* view, QWidget* parent)
     BuildAccelerators();
     BuildStatusBar();
     connect(m_view, &CVeskView::runChanged, this, &CMainFrame::ShowIdleText);
+    connect(m_view, &CVeskView::runChanged, this, &CMainFrame::FollowRun);
+    connect(m_view, &CVeskView::runTicked, this, &CMainFrame::FollowRun);
     connect(m_view, &CVeskView::runTicked, this, &CMainFrame::ShowRunPane);
     connect(m_view, &CVeskView::waitingForInstrument, this, &CMainFrame::ShowNow);
     chooseOpenFile = [this] {
@@ -168,6 +174,41 @@ void CMainFrame::closeEvent(QCloseEvent* event)
 {
     m_view->OnClose();
     QMainWindow::closeEvent(event);
+    if (event->isAccepted() && m_wholeRun)
+        m_wholeRun->close(); // the program ends with its main window
+}
+
+void CMainFrame::ShowWholeRun(const QString& path)
+{
+    if (!m_wholeRun)
+        m_wholeRun = new WholeRunWindow(this);
+    if (path != m_wholeRun->LogPath() || !m_wholeRun->Log())
+        m_wholeRun->ShowLog(path);
+    m_wholeRun->show();
+    m_wholeRun->raise();
+    m_wholeRun->activateWindow();
+}
+
+void CMainFrame::ShowLogIfItIsOne(const QString& path)
+{
+    if (IsLogFile(path.toStdString()))
+        ShowWholeRun(path);
+}
+
+// A Start that went through: the window shows the new run's log if it was
+// showing the run before, and follows it at once on every tick.
+void CMainFrame::FollowRun()
+{
+    const MeasurementRun& run = m_view->Run();
+    if (!run.State().running || run.m_strOutputFile == m_runLog || run.Log().IsStream()) {
+        if (m_wholeRun && m_wholeRun->isVisible() && run.State().running)
+            m_wholeRun->Follow();
+        return;
+    }
+    const bool showingRun = m_wholeRun && m_wholeRun->LogPath() == QString::fromStdString(m_runLog);
+    m_runLog = run.m_strOutputFile;
+    if (showingRun)
+        m_wholeRun->ShowLog(QString::fromStdString(m_runLog));
 }
 
 // A release over an item chooses it. Input that waited while a sample held
@@ -283,7 +324,11 @@ void CMainFrame::OnCommand(int id)
         if (const QString path = chooseOpenFile(); !path.isEmpty() && m_doc.OnOpenDocument(path)) {
             UpdateTitle();
             m_view->update();
+            ShowLogIfItIsOne(path);
         }
+        break;
+    case cmd::ViewWholeRun:
+        ShowWholeRun(QString::fromStdString(m_runLog));
         break;
     case cmd::FileSave:
         if (m_doc.OnSaveDocument())

@@ -15,6 +15,8 @@ namespace vesk {
 
 // The main window: menu bar, accelerators, status bar, and the routing of
 // every command to the view, the document or the frame itself.
+class WholeRunWindow;
+
 class CMainFrame : public QMainWindow {
     Q_OBJECT
 public:
@@ -30,6 +32,12 @@ public:
     // The run pane's whole texts, left to right; empty when it is hidden.
     QStringList RunPaneTexts() const { return m_runPane->Texts(); }
     void UpdateTitle();
+
+    // Shows the log in the Whole Run window, opening the window if needed.
+    void ShowWholeRun(const QString& path);
+    // A file that is a Vesk log also opens there.
+    void ShowLogIfItIsOne(const QString& path);
+    WholeRunWindow* WholeRun() const { return m_wholeRun; }
 
     std::function<QString()> chooseOpenFile;
     std::function<void()> showAbout;
@@ -48,6 +56,7 @@ private:
     void ShowNow(const QString& text);
     void UpdateKeyPanes();
     void OnUpdateCommand(int id, QAction* action);
+    void FollowRun();
 
     CVeskDoc& m_doc;
     CVeskView* m_view;
@@ -56,6 +65,8 @@ private:
     std::unique_ptr<RunPane> m_runPane;
     bool m_noticeShown = false; // the message pane holds a notice, as ShowIdleText last found
     QLabel* m_keyPanes[3] = {};
+    WholeRunWindow* m_wholeRun = nullptr; // made on first use, a child of this window
+    std::string m_runLog; // the log of the current or the last run that started
 };
 
 } // namespace vesk

@@ -33,6 +33,8 @@ bool CVeskApp::InitInstance()
     m_view->SetPortBindings(&m_line.Bindings());
     m_frame = std::make_unique<CMainFrame>(m_doc, m_view);
     m_frame->show();
+    if (m_commandLine.documentFile)
+        m_frame->ShowLogIfItIsOne(*m_commandLine.documentFile);
     if (m_commandLine.demoRunSeconds)
         StartDemoRun(*m_commandLine.demoRunSeconds);
     return true;

@@ -145,6 +145,27 @@ bool ParseLogLine(std::string_view line, double& time, double& value)
            ParseValue(line.substr(t1 + 3, t3 - t1 - 3), value);
 }
 
+bool IsLogFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    char head[256];
+    ssize_t got = -1;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        got = ::read(fd, head, sizeof head);
+    ::close(fd);
+    if (got <= 0)
+        return false;
+    const std::string_view text(head, static_cast<std::size_t>(got));
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos && static_cast<std::size_t>(got) == sizeof head)
+        return false;
+    double t = 0, v = 0;
+    return ParseLogLine(text.substr(0, end), t, v);
+}
+
 LogReader::LogReader(std::string path) : m_path(std::move(path)) {}
 
 void LogReader::Restart()

@@ -15,6 +15,10 @@ namespace vesk {
 // locale; "nan", "inf" and "-inf" are values.
 bool ParseLogLine(std::string_view line, double& time, double& value);
 
+// Whether the file's first line is a log line: a Vesk log, perhaps one
+// that a run is still writing. An empty file is none.
+bool IsLogFile(const std::string& path);
+
 class LogReader {
 public:
     enum class Change { None, Appended, Reread, Unreadable };

@@ -1,0 +1,74 @@
+#pragma once
+// The Whole Run window: every sample of a log charted with the live chart's
+// engine, following the log while a run writes it. Drag across the chart to
+// look at a span, turn the wheel to zoom about the pointer, double-click or
+// press Escape to see the whole run again.
+#include "app/whole_run/whole_run_log.h"
+#include "app/whole_run/read_out.h"
+
+#include <QImage>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace vesk {
+
+class WholeRunCanvas;
+
+class WholeRunWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit WholeRunWindow(QWidget* parent = nullptr);
+    ~WholeRunWindow() override;
+
+    // Shows this log from its start, the whole run; an empty path shows none.
+    void ShowLog(const QString& path);
+    // Reads what the log gained; redraws when it changed.
+    void Follow();
+    // The pointer is over column x of the chart (none: it left).
+    void PointAt(std::optional<int> x);
+    void ZoomTo(const std::optional<TimeSpan>& span);
+    void ZoomAboutColumn(int x, double factor);
+
+    QString LogPath() const;
+    const WholeRunLog* Log() const { return m_log.get(); }
+    const std::optional<TimeSpan>& Zoom() const { return m_zoom; }
+    const WholeRunLayout& Layout() const { return m_layout; }
+    QString ReadOutText() const;
+    // The chart as last drawn.
+    const QImage& Canvas() const { return m_canvas; }
+
+    // Asks for a log to show; the file dialog unless a test puts another.
+    std::function<QString()> chooseLog;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    friend class WholeRunCanvas;
+    void OpenLog();
+    void Redraw();
+    void PaintCanvas(QWidget* on, std::optional<std::pair<int, int>> band);
+    void ShowReadOut();
+    std::optional<TimeSpan> WholeSpan() const;
+
+    std::unique_ptr<WholeRunLog> m_log;
+    WholeRunCache m_cache;
+    std::optional<TimeSpan> m_zoom;
+    WholeRunLayout m_layout;
+    QImage m_canvas;
+    bool m_stale = true; // the canvas no longer shows the log
+    std::optional<int> m_pointer;
+    WholeRunCanvas* m_chart = nullptr;
+    QLabel* m_readOut = nullptr;
+    QPushButton* m_open = nullptr;
+    QTimer m_follow;
+};
+
+} // namespace vesk
