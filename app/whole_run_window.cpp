@@ -39,6 +39,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setMinimumSize(200, 150);
         setCursor(Qt::CrossCursor);
+        setObjectName(QStringLiteral("chart"));
     }
 
 protected:

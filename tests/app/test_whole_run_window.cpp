@@ -1,0 +1,180 @@
+// The Whole Run window in the program: where it is in the menu, which log
+// it shows, how it follows a run, and what the pointer does on it.
+#include "app/command_ids.h"
+#include "app/whole_run/whole_run_image.h"
+#include "app/whole_run_window.h"
+#include "chart/chart_zoom.h"
+#include "common/number_format.h"
+#include "tests/app/frame_fixture.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QWheelEvent>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cstdio>
+
+using namespace vesk;
+using namespace vesk::test;
+
+namespace {
+
+class WholeRunTest : public FrameTest {
+protected:
+    void WriteLines(const QString& file, int from, int to, const char* mode = "ab")
+    {
+        std::FILE* f = std::fopen(file.toLocal8Bit().constData(), mode);
+        ASSERT_NE(f, nullptr);
+        for (int i = from; i < to; ++i)
+            std::fprintf(f, "%s\ts\t%s\tOhm\r\n", FormatFixed(i * 2 + 0.5, 2).c_str(),
+                         FormatGeneral(1000 + (i % 7) * 10).c_str());
+        std::fclose(f);
+    }
+    WholeRunWindow* Window() const { return frame->WholeRun(); }
+    QWidget* Chart() const { return Window()->findChild<QWidget*>(QStringLiteral("chart")); }
+    // The chart as the window shows it now, and as drawn afresh from a fresh read.
+    void ExpectShowsTheLogAsReadAfresh()
+    {
+        (void)Chart()->grab(); // paints
+        WholeRunLog fresh(Window()->LogPath().toStdString());
+        (void)fresh.Refresh();
+        QImage expected(Window()->Canvas().size(), QImage::Format_RGB32);
+        (void)PaintWholeRun(expected, fresh.Samples(), Window()->Zoom(), nullptr);
+        EXPECT_EQ(Window()->Log()->Reader().Times(), fresh.Reader().Times());
+        EXPECT_TRUE(Window()->Canvas() == expected);
+    }
+    int ColumnOf(double t) const
+    {
+        const WholeRunLayout& l = Window()->Layout();
+        return static_cast<int>((t - l.xMin) * l.xScale + l.xOrg);
+    }
+
+    QTemporaryDir dir;
+    const QString log = dir.filePath("run.txt");
+};
+
+TEST_F(WholeRunTest, ComesAfterTheChannelsAndASeparatorInTheViewMenu)
+{
+    QStringList items;
+    for (QAction* a : MenuOf(cmd::ViewWholeRun)->actions())
+        items << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    EXPECT_EQ(items, QStringList({"&Toolbar", "&Status Bar", "-", "Channel 1", "Channel 2", "Channel 3", "Channel 4",
+                                  "-", "Whole Run"}));
+    frame->Action(cmd::ViewWholeRun)->trigger();
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_EQ(Window()->ReadOutText().toStdString(), "No log shown: choose one with Open Log...");
+}
+
+TEST_F(WholeRunTest, FollowsTheRunsLogTickByTickAndANewStartReadsItAfresh)
+{
+    frame->Action(cmd::ViewWholeRun)->trigger();
+    view->PresetNextSettings(SetupSettings{0, 1, 100, log.toStdString(), 0});
+    frame->Action(cmd::MeasurementStart)->trigger();
+    ASSERT_EQ(run.running, 1);
+    EXPECT_EQ(Window()->LogPath(), log) << "the window showed the run before: it shows the new one";
+    for (int tick = 0; tick < 5; ++tick) {
+        view->OnTimer(1);
+        EXPECT_EQ(Window()->Log()->Reader().Size(), view->Run().Log().WrittenCount()) << "tick " << tick;
+    }
+    ExpectShowsTheLogAsReadAfresh();
+    frame->Action(cmd::MeasurementStop)->trigger();
+    const std::uint64_t generation = Window()->Log()->Reader().Generation();
+    view->PresetNextSettings(SetupSettings{0, 1, 100, log.toStdString(), 0});
+    frame->Action(cmd::MeasurementStart)->trigger();
+    view->OnTimer(1);
+    EXPECT_GT(Window()->Log()->Reader().Generation(), generation);
+    EXPECT_EQ(Window()->Log()->Reader().Size(), view->Run().Log().WrittenCount());
+    ExpectShowsTheLogAsReadAfresh();
+}
+
+TEST_F(WholeRunTest, FileOpenShowsALogThereAndOtherFilesOnlyTitleTheDocument)
+{
+    WriteLines(log, 0, 50, "wb");
+    const QString notes = dir.filePath("notes.dat");
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a log\n");
+    file.close();
+    frame->chooseOpenFile = [&] { return notes; };
+    frame->OnCommand(cmd::FileOpen);
+    EXPECT_EQ(Window(), nullptr);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "notes.dat - Vesk");
+    frame->chooseOpenFile = [&] { return log; };
+    frame->OnCommand(cmd::FileOpen);
+    EXPECT_EQ(frame->windowTitle().toStdString(), "run.txt - Vesk");
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_EQ(Window()->windowTitle().toStdString(), "Whole Run - run.txt");
+    EXPECT_EQ(Window()->Log()->Reader().Size(), 50u);
+    // A log written by another program is followed too, and Open Log... changes it.
+    WriteLines(log, 50, 60);
+    Window()->Follow();
+    ExpectShowsTheLogAsReadAfresh();
+    const QString other = dir.filePath("other.txt");
+    WriteLines(other, 0, 3, "wb");
+    Window()->chooseLog = [&] { return other; };
+    QTest::mouseClick(Window()->findChild<QPushButton*>(), Qt::LeftButton);
+    EXPECT_EQ(Window()->LogPath(), other);
+    EXPECT_EQ(Window()->Log()->Reader().Size(), 3u);
+}
+
+TEST_F(WholeRunTest, DragZoomsWheelZoomsAboutThePointerEscapeAndDoubleClickShowAll)
+{
+    WriteLines(log, 0, 500, "wb"); // 0.50 s to 998.50 s
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 500);
+    (void)Chart()->grab();
+    ASSERT_TRUE(Window()->Layout().drawn);
+    const int from = ColumnOf(200), to = ColumnOf(400);
+    const int y = (Window()->Layout().frame.top + Window()->Layout().frame.bottom) / 2;
+    QTest::mousePress(Chart(), Qt::LeftButton, {}, QPoint(from, y));
+    QTest::mouseMove(Chart(), QPoint(to, y));
+    QTest::mouseRelease(Chart(), Qt::LeftButton, {}, QPoint(to, y));
+    ASSERT_TRUE(Window()->Zoom().has_value());
+    const double columnWidth = 1 / Window()->Layout().xScale;
+    EXPECT_NEAR(Window()->Zoom()->from, 200, columnWidth);
+    EXPECT_NEAR(Window()->Zoom()->to, 400, 2 * columnWidth);
+    ExpectShowsTheLogAsReadAfresh();
+    EXPECT_GE(Window()->Layout().xMin, 150) << "the chart shows the span";
+    EXPECT_LE(Window()->Layout().xMax, 450);
+
+    // A click is no drag: the span stays.
+    QTest::mouseClick(Chart(), Qt::LeftButton, {}, QPoint(ColumnOf(300), y));
+    EXPECT_NEAR(Window()->Zoom()->from, 200, columnWidth);
+
+    QTest::keyClick(Window(), Qt::Key_Escape);
+    EXPECT_FALSE(Window()->Zoom().has_value());
+
+    // The wheel: the time under the pointer stays under it.
+    (void)Chart()->grab();
+    const int at = ColumnOf(600);
+    const double before = TimeAtPixel(Window()->Layout(), at);
+    QWheelEvent wheel(QPointF(at, y), Chart()->mapToGlobal(QPointF(at, y)), {}, QPoint(0, 240), Qt::NoButton, {},
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Chart(), &wheel);
+    ASSERT_TRUE(Window()->Zoom().has_value());
+    const TimeSpan shown{Window()->Zoom()->from, Window()->Zoom()->to};
+    EXPECT_NEAR(shown.to - shown.from, 0.64 * (Window()->Layout().xMax - Window()->Layout().xMin), 1e-6);
+    EXPECT_NEAR((before - shown.from) / (shown.to - shown.from), (before - 0) / 1000.0, 0.05);
+    QTest::mouseDClick(Chart(), Qt::LeftButton, {}, QPoint(at, y));
+    EXPECT_FALSE(Window()->Zoom().has_value());
+}
+
+TEST_F(WholeRunTest, ReadOutNamesTheNearestSampleUnderThePointer)
+{
+    WriteLines(log, 0, 100, "wb");
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 500);
+    (void)Chart()->grab();
+    const int y = (Window()->Layout().frame.top + Window()->Layout().frame.bottom) / 2;
+    QTest::mouseMove(Chart(), QPoint(ColumnOf(40.5), y)); // the sample at 40.50 s
+    const std::string text = Window()->ReadOutText().toStdString();
+    EXPECT_NE(text.find("1060 Ohm at 40.50 s"), std::string::npos) << text;
+    EXPECT_EQ(text.find("+"), std::string::npos) << "no record beside the log: no wall clock";
+    QTest::mouseMove(Chart(), QPoint(2, y)); // left of the chart
+    EXPECT_EQ(Window()->ReadOutText().toStdString(), "100 samples");
+}
+
+} // namespace

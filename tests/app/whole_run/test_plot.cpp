@@ -1,0 +1,135 @@
+// `vesk --plot` as scripts run it: a child process without a display.
+#include "app/whole_run/whole_run_image.h"
+#include "app/whole_run/whole_run_log.h"
+#include "common/number_format.h"
+#include "tests/support/row_name.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace vesk {
+namespace {
+
+class Plot : public ::testing::Test {
+protected:
+    // Runs vesk with the arguments, "@" standing for the test's folder.
+    int Run(QStringList args)
+    {
+        for (QString& arg : args)
+            arg.replace(QLatin1Char('@'), dir.path());
+        QProcess vesk;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        vesk.setProcessEnvironment(env);
+        vesk.start(QStringLiteral(VESK_PATH), args);
+        if (!vesk.waitForFinished(30000))
+            vesk.kill();
+        err = QString::fromLocal8Bit(vesk.readAllStandardError()).replace(dir.path(), QStringLiteral("@"));
+        return vesk.exitStatus() == QProcess::NormalExit ? vesk.exitCode() : -1;
+    }
+    void Write(const QString& name, const QByteArray& text)
+    {
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text);
+    }
+    QByteArray Log(int lines) const
+    {
+        QByteArray text;
+        for (int i = 0; i < lines; ++i)
+            text += QByteArray::fromStdString(FormatFixed(i + 0.32, 2) + "\ts\t" +
+                                              FormatGeneral(1500 + 20 * std::sin(i / 3.0)) + "\tOhm\r\n");
+        return text;
+    }
+
+    QTemporaryDir dir;
+    QString err;
+};
+
+struct Refusal {
+    const char* name;
+    QStringList args;
+    int status;
+    const char* message; // the whole of standard error
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class PlotRefusal : public Plot, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(PlotRefusal, SaysWhyWritesNoPictureAndEndsWithItsStatus)
+{
+    Write("empty.txt", "");
+    Write("notes.txt", "first\nsecond\n");
+    Write("run.txt", Log(20));
+    const Refusal& r = GetParam();
+    EXPECT_EQ(Run(r.args), r.status);
+    EXPECT_EQ(err.toStdString(), r.message);
+    EXPECT_FALSE(QFile::exists(dir.filePath("out.png")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlotRefusal, ::testing::Values(
+    Refusal{"MissingLog", {"--plot", "@/none.txt", "--png", "@/out.png"}, 1,
+            "vesk: cannot read @/none.txt: No such file or directory\n"},
+    Refusal{"EmptyLog", {"--plot", "@/empty.txt", "--png", "@/out.png"}, 1, "vesk: @/empty.txt holds no log line\n"},
+    Refusal{"NotALog", {"--plot", "@/notes.txt", "--png", "@/out.png"}, 1,
+            "vesk: @/notes.txt holds no log line (2 lines are not log lines)\n"},
+    Refusal{"AFolder", {"--plot", "@", "--png", "@/out.png"}, 1, "vesk: cannot read @: not a regular file\n"},
+    Refusal{"PictureNowhere", {"--plot", "@/run.txt", "--png", "@/no/out.png"}, 1,
+            "vesk: cannot write @/no/out.png: No such file or directory\n"},
+    Refusal{"NoPicture", {"--plot", "@/run.txt"}, 2, "vesk: --plot needs --png FILE: the picture to write\n"},
+    Refusal{"NoLog", {"--png", "@/out.png"}, 2, "vesk: --png needs --plot LOG\n"},
+    Refusal{"SizeTooSmall", {"--plot", "@/run.txt", "--png", "@/out.png", "--size", "99x500"}, 2,
+            "vesk: bad --size '99x500': expected WIDTHxHEIGHT, each 100 to 10000 pixels\n"},
+    Refusal{"SizeNotASize", {"--plot", "@/run.txt", "--png", "@/out.png", "--size=big"}, 2,
+            "vesk: bad --size 'big': expected WIDTHxHEIGHT, each 100 to 10000 pixels\n"},
+    Refusal{"FromNotANumber", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1,5"}, 2,
+            "vesk: bad --from '1,5': expected seconds since Start\n"},
+    Refusal{"FromAfterTo", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "9", "--to", "3"}, 2,
+            "vesk: --from must be before --to\n"},
+    Refusal{"WithARun", {"--plot", "@/run.txt", "--png", "@/out.png", "--no-window", "--output", "x"}, 2,
+            "vesk: --plot takes only --png, --size, --from and --to\n"},
+    Refusal{"WithADocument", {"--plot", "@/run.txt", "--png", "@/out.png", "@/run.txt"}, 2,
+            "vesk: --plot takes only --png, --size, --from and --to\n"}),
+    test::RowName());
+
+// The picture is the engine's chart of the log, pixel for pixel, at the
+// size and span asked for.
+TEST_F(Plot, DrawsWhatTheWindowDraws)
+{
+    Write("run.txt", Log(300) + "not a line\r\n");
+    WholeRunLog log(dir.filePath("run.txt").toStdString());
+    ASSERT_EQ(log.Refresh(), LogReader::Change::Reread);
+    const struct {
+        QStringList extra;
+        QSize size;
+        std::optional<TimeSpan> span;
+    } rows[] = {
+        {{}, QSize(1600, 900), std::nullopt},
+        {{"--size", "640x415"}, QSize(640, 415), std::nullopt},
+        {{"--size", "500x300", "--from", "100", "--to", "150.5"}, QSize(500, 300), TimeSpan{100, 150.5}},
+        {{"--size", "500x300", "--from=250"}, QSize(500, 300), TimeSpan{250, 299.32}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.extra.join(' ').toStdString());
+        ASSERT_EQ(Run(QStringList{"--plot", "@/run.txt", "--png", "@/out.png"} + row.extra), 0) << err.toStdString();
+        EXPECT_EQ(err.toStdString(), "");
+        QImage expected(row.size, QImage::Format_RGB32);
+        (void)PaintWholeRun(expected, log.Samples(), row.span, nullptr);
+        const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(picture.size(), row.size);
+        EXPECT_TRUE(picture == expected);
+    }
+}
+
+} // namespace
+} // namespace vesk
