@@ -63,8 +63,9 @@ bool ParseValueFast(std::string_view text, double& out)
                                         1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     std::size_t i = 0;
     const std::size_t n = text.size();
+    // No '+' in front: the full parse takes none, and both must agree.
     const bool negative = i < n && text[i] == '-';
-    if (i < n && (text[i] == '-' || text[i] == '+'))
+    if (negative)
         ++i;
     std::int64_t mantissa = 0;
     int digits = 0;

@@ -1,0 +1,207 @@
+// The whole-run chart on large logs in Vesk's format, generated here:
+//   bench_whole_run [LINES...]   `vesk --plot` at 1600x900 on logs of 10^5,
+//                                10^6 and 10^7 lines (or those given): wall
+//                                time and peak memory, with gnuplot and
+//                                matplotlib side by side where installed
+//   bench_whole_run window LINES the Whole Run window on such a log (offscreen):
+//                                time to open, per appended line while
+//                                following, to redraw after a zoom; memory
+// Figures are printed; nothing is asserted.
+#include "app/whole_run_window.h"
+#include "common/number_format.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace vesk;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point since)
+{
+    return std::chrono::duration<double>(Clock::now() - since).count();
+}
+
+// A run of one sample a second: a slow drift, noise, spikes and one outage.
+void WriteLog(const std::string& path, long lines, long from = 0)
+{
+    std::FILE* f = std::fopen(path.c_str(), from == 0 ? "wb" : "ab");
+    if (f == nullptr) {
+        std::perror(path.c_str());
+        std::exit(1);
+    }
+    std::mt19937 random(static_cast<unsigned>(from + 1));
+    std::normal_distribution<double> noise(0, 0.3);
+    for (long i = from; i < from + lines; ++i) {
+        if (i > lines / 2 && i < lines / 2 + lines / 50)
+            continue;
+        const double v = 1500 + 50 * std::sin(i / 20000.0) + noise(random) + (i % 50000 == 7 ? 30 : 0);
+        const std::string line = FormatFixed(i + 0.32, 2) + "\ts\t" + FormatGeneral(v) + "\tOhm\r\n";
+        std::fwrite(line.data(), 1, line.size(), f);
+    }
+    std::fclose(f);
+}
+
+struct Outcome {
+    bool ran = false;
+    double seconds = 0;
+    double peakMB = 0;
+};
+
+// The command's wall time and its peak resident memory.
+Outcome Time(const std::vector<std::string>& command)
+{
+    std::fflush(stdout); // or the child writes what is buffered once more
+    const auto start = Clock::now();
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& arg : command)
+            argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        if (std::freopen("/dev/null", "w", stdout) == nullptr)
+            _exit(127);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    (void)wait4(child, &status, 0, &usage);
+    Outcome out;
+    out.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.seconds = Seconds(start);
+    out.peakMB = usage.ru_maxrss / 1024.0;
+    return out;
+}
+
+void Print(const char* name, long lines, const Outcome& o)
+{
+    if (o.ran)
+        std::printf("%-10s %9ld lines  %7.3f s  peak %7.1f MB\n", name, lines, o.seconds, o.peakMB);
+    else
+        std::printf("%-10s %9ld lines  failed\n", name, lines);
+}
+
+bool Have(const char* program)
+{
+    return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
+}
+
+int Pictures(const std::vector<long>& sizes)
+{
+    QTemporaryDir dir;
+    const bool gnuplot = Have("gnuplot");
+    const bool matplotlib = Have("python3") && std::system("python3 -c 'import matplotlib, numpy' 2>/dev/null") == 0;
+    if (!gnuplot || !matplotlib)
+        std::printf("(%s%s not installed: scripts/install-deps.sh bench adds them)\n", gnuplot ? "" : "gnuplot ",
+                    matplotlib ? "" : "matplotlib");
+    for (const long lines : sizes) {
+        const std::string log = dir.filePath("run.txt").toStdString();
+        const std::string png = dir.filePath("out.png").toStdString();
+        WriteLog(log, lines);
+        Print("vesk", lines, Time({VESK_PATH, "--plot", log, "--png", png}));
+        if (gnuplot)
+            Print("gnuplot", lines,
+                  Time({"gnuplot", "-e",
+                        "set terminal pngcairo size 1600,900; set output '" + png + "'; plot '" + log +
+                            "' using 1:3 with lines"}));
+        if (matplotlib)
+            Print("matplotlib", lines,
+                  Time({"python3", "-c",
+                        "import matplotlib; matplotlib.use('Agg'); import matplotlib.pyplot as plt, numpy as np\n"
+                        "d = np.loadtxt('" + log + "', usecols=(0, 2))\n"
+                        "f = plt.figure(figsize=(16, 9), dpi=100); plt.plot(d[:, 0], d[:, 1]); f.savefig('" +
+                            png + "')"}));
+    }
+    return 0;
+}
+
+long ResidentKiB()
+{
+    std::ifstream status("/proc/self/status");
+    std::string key;
+    long value = 0;
+    while (status >> key) {
+        if (key == "VmRSS:") {
+            status >> value;
+            return value;
+        }
+        status.ignore(1 << 10, '\n');
+    }
+    return 0;
+}
+
+int Window(long lines, int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString log = dir.filePath("run.txt");
+    WriteLog(log.toStdString(), lines);
+    const long before = ResidentKiB();
+    WholeRunWindow window;
+    window.resize(1200, 700);
+    auto start = Clock::now();
+    window.ShowLog(log);
+    window.show();
+    QWidget* chart = window.findChild<QWidget*>(QStringLiteral("chart"));
+    (void)chart->grab();
+    std::printf("open      %9ld lines  %8.1f ms  (read and first paint)\n", lines, Seconds(start) * 1e3);
+    std::printf("memory    %9ld lines  %8.1f MB resident with the log open (+%.1f MB for it)\n", lines,
+                ResidentKiB() / 1024.0, (ResidentKiB() - before) / 1024.0);
+
+    constexpr int kAppended = 300;
+    start = Clock::now();
+    for (int i = 0; i < kAppended; ++i) {
+        WriteLog(log.toStdString(), 1, lines + i);
+        window.Follow();
+        (void)chart->grab();
+    }
+    std::printf("follow    %9ld lines  %8.3f ms per appended line (read, reduce, paint)\n", lines,
+                Seconds(start) * 1e3 / kAppended);
+
+    const double end = window.Log()->Reader().Times().back();
+    start = Clock::now();
+    window.ZoomTo(TimeSpan{end * 0.4, end * 0.6});
+    (void)chart->grab();
+    std::printf("zoom      %9ld lines  %8.1f ms to redraw a fifth of the run\n", lines, Seconds(start) * 1e3);
+    start = Clock::now();
+    window.ZoomTo(std::nullopt);
+    (void)chart->grab();
+    std::printf("unzoom    %9ld lines  %8.1f ms to redraw the whole run\n", lines, Seconds(start) * 1e3);
+    rusage usage{};
+    (void)getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak      %9ld lines  %8.1f MB\n", lines, usage.ru_maxrss / 1024.0);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc >= 3 && std::string(argv[1]) == "window") {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return Window(std::atol(argv[2]), argc, argv);
+    }
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atol(argv[i]));
+    if (sizes.empty())
+        sizes = {100000, 1000000, 10000000};
+    return Pictures(sizes);
+}

@@ -1,0 +1,101 @@
+// Log lines as the whole-run chart reads them: each line that is taken must
+// hold the numbers a full parse of its fields gives, each line that a full
+// parse takes must be taken, and a file read in two pieces gives what it
+// gives read at once.
+//
+// Input: a log file's bytes; the first byte also chooses where the file is
+// cut for the read in two pieces.
+#include "measurement/log_reader.h"
+#include "fuzz/measurement/fuzz_check.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using vesk::fuzz::Check;
+
+bool Full(std::string_view text, double& out)
+{
+    const auto res = std::from_chars(text.data(), text.data() + text.size(), out);
+    return res.ec == std::errc() && res.ptr == text.data() + text.size();
+}
+
+bool Same(double a, double b)
+{
+    return (std::isnan(a) && std::isnan(b)) || a == b;
+}
+
+// The line's form read the slow, plain way.
+bool ReferenceParse(std::string_view line, double& t, double& v)
+{
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    std::vector<std::string_view> fields;
+    for (std::size_t from = 0;;) {
+        const std::size_t tab = line.find('\t', from);
+        fields.push_back(line.substr(from, tab == std::string_view::npos ? std::string_view::npos : tab - from));
+        if (tab == std::string_view::npos)
+            break;
+        from = tab + 1;
+    }
+    if (fields.size() != 4 || fields[1] != "s" || fields[3] != "Ohm")
+        return false;
+    if (!Full(fields[0], t) || !std::isfinite(t))
+        return false;
+    if (fields[2] == "-nan") {
+        v = NAN;
+        return true;
+    }
+    return Full(fields[2], v);
+}
+
+void WriteFile(const std::string& path, std::string_view bytes, const char* mode)
+{
+    std::FILE* f = std::fopen(path.c_str(), mode);
+    Check(f != nullptr, "the scratch file opens");
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    for (std::size_t from = 0; from < input.size();) {
+        const std::size_t nl = input.find('\n', from);
+        const std::string_view line = input.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
+        double t = 0, v = 0, rt = 0, rv = 0;
+        const bool taken = vesk::ParseLogLine(line, t, v);
+        Check(taken == ReferenceParse(line, rt, rv), "a line is taken when a full parse takes it");
+        Check(!taken || (Same(t, rt) && Same(v, rv)), "a taken line holds the full parse's numbers");
+        if (nl == std::string_view::npos)
+            break;
+        from = nl + 1;
+    }
+
+    // In a tmpfs where there is one: the files are scratch.
+    static const std::string path =
+        (access("/dev/shm", W_OK) == 0 ? std::string("/dev/shm") : std::string("/tmp")) + "/fuzz_log_line." +
+        std::to_string(getpid());
+    const std::size_t cut = size == 0 ? 0 : data[0] % (size + 1);
+    WriteFile(path, input.substr(0, cut), "wb");
+    vesk::LogReader pieces(path);
+    (void)pieces.Poll();
+    WriteFile(path, input.substr(cut), "ab");
+    (void)pieces.Poll();
+    vesk::LogReader whole(path);
+    (void)whole.Poll();
+    Check(pieces.Size() == whole.Size() && pieces.Skipped() == whole.Skipped(), "two reads count as one");
+    for (std::size_t i = 0; i < whole.Size(); ++i)
+        Check(pieces.Times()[i] == whole.Times()[i] && Same(pieces.Values()[i], whole.Values()[i]),
+              "two reads give the samples of one");
+    return 0;
+}
