@@ -221,7 +221,11 @@ int RunForCallgrind(const char* arg)
     painted.FillWindow();
     QImage canvas(kWidthPx, kHeightPx, QImage::Format_RGB32);
     const FloorScene scene(painted.view);
-    for (int i = 0; i < 10 + n; ++i) {
+    for (int i = 0; i < 10; ++i) {
+        painted.NextSecond();
+        PaintInto(painted.view, canvas);
+    }
+    for (int i = 0; i < n; ++i) {
         if (mode == "rolling")
             painted.NextSecond();
         canvas.fill(Qt::white);
