@@ -1,4 +1,5 @@
 #include "chart/font_face.h"
+#include "chart/number_glyphs.h"
 
 #include <QFontMetrics>
 #include <QString>
@@ -115,6 +116,8 @@ FontFace::FontFace(const LOGFONT& lf)
     m_nTopOffset = std::max(0, (m_nCell - qtHeight) / 2);
 }
 
+FontFace::~FontFace() = default;
+
 const FontFace& FontFace::For(const LOGFONT& lf)
 {
     // One table per thread and never destroyed: Qt fonts must not outlive
@@ -136,13 +139,25 @@ ShapedText FontFace::Shape(std::string_view text) const
         return found->second->second;
     }
     ++m_nShapings;
-    m_recent.emplace_front(std::string(text), ShapeOnce(m_font, text));
+    m_recent.emplace_front(std::string(text), LayOut(text));
     m_index.emplace(m_recent.front().first, m_recent.begin());
     if (m_recent.size() > kMaxTexts) {
         m_index.erase(m_recent.back().first);
         m_recent.pop_back();
     }
     return m_recent.front().second;
+}
+
+ShapedText FontFace::LayOut(std::string_view text) const
+{
+    ShapedText shaped;
+    if (NumberGlyphs::Covers(text)) {
+        if (!m_numbers)
+            m_numbers = std::make_unique<NumberGlyphs>(m_font);
+        if (m_numbers->Compose(text, shaped))
+            return shaped;
+    }
+    return ShapeOnce(m_font, text);
 }
 
 } // namespace vesk

@@ -13,12 +13,15 @@
 
 #include <cstddef>
 #include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 namespace vesk {
+
+class NumberGlyphs;
 
 // A value: copies share their runs (Qt's implicit sharing), so handing one
 // out costs a reference count, not a shaping.
@@ -55,8 +58,13 @@ public:
     static constexpr std::size_t kMaxTexts = 256;
 
     explicit FontFace(const LOGFONT& lf);
+    ~FontFace();
 
 private:
+    // Numbers and clock lines are composed from glyphs shaped once; other
+    // texts are shaped in full.
+    ShapedText LayOut(std::string_view text) const;
+
     using Kept = std::pair<std::string, ShapedText>;
 
     QFont m_font;
@@ -68,6 +76,7 @@ private:
     mutable std::list<Kept> m_recent;
     mutable std::unordered_map<std::string_view, std::list<Kept>::iterator> m_index;
     mutable std::size_t m_nShapings = 0;
+    mutable std::unique_ptr<NumberGlyphs> m_numbers; // made when first needed
 };
 
 } // namespace vesk
