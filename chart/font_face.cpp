@@ -1,4 +1,5 @@
 #include "chart/font_face.h"
+#include "chart/number_glyphs.h"
 
 #include <QFontMetrics>
 #include <QString>
@@ -115,6 +116,8 @@ FontFace::FontFace(const LOGFONT& lf)
     m_nTopOffset = std::max(0, (m_nCell - qtHeight) / 2);
 }
 
+FontFace::~FontFace() = default;
+
 const FontFace& FontFace::For(const LOGFONT& lf)
 {
     // One table per thread and never destroyed: Qt fonts must not outlive
@@ -129,50 +132,32 @@ const FontFace& FontFace::For(const LOGFONT& lf)
     return *it->second;
 }
 
-// Which texts stay: a miss is shaped and waits in a ring of the last
-// kSeenOnce new texts; asked for again after another new text came, it is
-// kept (a chart label, drawn on every paint). Measured and then drawn at once
-// is one use, so the clock line, new every second, is shaped once, served from
-// the ring and never kept. This admission rule was picked over an LRU list
-// because one-off texts then take no room in the kept table at all.
 ShapedText FontFace::Shape(std::string_view text) const
 {
-    std::string key(text);
-    const auto kept = m_texts.find(key);
-    if (kept != m_texts.end())
-        return kept->second;
-    const std::size_t seen = FindSeen(text);
-    if (seen == kSeenOnce) {
-        ++m_nShapings;
-        return RememberSeen(std::move(key), ShapeOnce(m_font, text));
+    if (const auto found = m_index.find(text); found != m_index.end()) {
+        m_recent.splice(m_recent.begin(), m_recent, found->second);
+        return found->second->second;
     }
-    const std::size_t newest = (m_nNextSeen + kSeenOnce - 1) % kSeenOnce;
-    if (seen == newest)
-        return m_seen[seen].second; // measured, now drawn: still one use
-    return Keep(std::move(key), m_seen[seen].second);
+    ++m_nShapings;
+    m_recent.emplace_front(std::string(text), LayOut(text));
+    m_index.emplace(m_recent.front().first, m_recent.begin());
+    if (m_recent.size() > kMaxTexts) {
+        m_index.erase(m_recent.back().first);
+        m_recent.pop_back();
+    }
+    return m_recent.front().second;
 }
 
-std::size_t FontFace::FindSeen(std::string_view text) const
+ShapedText FontFace::LayOut(std::string_view text) const
 {
-    for (std::size_t i = 0; i < kSeenOnce; ++i)
-        if (m_seen[i].first == text) // an unused slot holds the empty text, rightly shaped
-            return i;
-    return kSeenOnce;
-}
-
-const ShapedText& FontFace::RememberSeen(std::string key, ShapedText shaped) const
-{
-    auto& slot = m_seen[m_nNextSeen];
-    slot = {std::move(key), std::move(shaped)};
-    m_nNextSeen = (m_nNextSeen + 1) % kSeenOnce;
-    return slot.second;
-}
-
-const ShapedText& FontFace::Keep(std::string key, const ShapedText& shaped) const
-{
-    if (m_texts.size() >= kMaxTexts)
-        m_texts.clear();
-    return m_texts.emplace(std::move(key), shaped).first->second;
+    ShapedText shaped;
+    if (NumberGlyphs::Covers(text)) {
+        if (!m_numbers)
+            m_numbers = std::make_unique<NumberGlyphs>(m_font);
+        if (m_numbers->Compose(text, shaped))
+            return shaped;
+    }
+    return ShapeOnce(m_font, text);
 }
 
 } // namespace vesk

@@ -1,24 +1,27 @@
 #pragma once
 // Realised fonts for CImageDC: a LOGFONT request resolved once into a Qt font
-// of the right pixel size, with the texts it measures or draws again and again
-// kept as ready-shaped glyph runs. Charts draw the same few labels on every
-// paint, so from the second paint on measuring is a table look-up and drawing
-// skips shaping; a text drawn once, such as each second's clock line, is
-// shaped once and takes no room from them.
+// of the right pixel size, with the texts it measures or draws kept as
+// ready-shaped glyph runs while they are in use. Charts draw the same few
+// labels on every paint, so from the second paint on measuring is a table
+// look-up and drawing skips shaping; texts not drawn for a while (last
+// minute's time labels, each second's clock line) are forgotten.
 #include "chart/gdi.h"
 
 #include <QFont>
 #include <QGlyphRun>
 #include <QList>
 
-#include <array>
 #include <cstddef>
+#include <list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 namespace vesk {
+
+class NumberGlyphs;
 
 // A value: copies share their runs (Qt's implicit sharing), so handing one
 // out costs a reference count, not a shaping.
@@ -39,38 +42,41 @@ public:
     int TopOffset() const { return m_nTopOffset; }
     int Escapement() const { return m_nEscapement; }
 
-    // The text shaped in this face: shaped once on first use and kept from
-    // its second use on, so that a repeated label is a look-up that hands out
-    // the kept runs. The result is the caller's own and stays valid whatever
-    // is shaped after it, also when the face forgets its texts to make room.
+    // The text shaped in this face: laid out on first use and kept while it
+    // is used, so that a repeated label is a look-up that hands out the kept
+    // runs. The result is the caller's own and stays valid whatever is shaped
+    // after it, also when the face forgets the text.
     ShapedText Shape(std::string_view text) const;
 
     // Texts this face has laid out since it was made; a look-up adds nothing.
     std::size_t Shapings() const { return m_nShapings; }
 
-    // A face forgets its kept texts when it holds this many, so a long run
-    // with ever-new labels cannot grow without bound.
-    static constexpr std::size_t kMaxTexts = 2048;
-    // Texts asked for once lately, held shaped until a second use keeps them.
-    // More than a chart draws new in one face in one paint.
-    static constexpr std::size_t kSeenOnce = 64;
+    // A face keeps at most this many texts and forgets the least recently
+    // used first. Room for every label of two full axes (2 x 65) with some to
+    // spare; at about 400 bytes a text, one-off texts (a clock line a second,
+    // the labels of each zoom) hold at most some 100 KB per face.
+    static constexpr std::size_t kMaxTexts = 256;
 
     explicit FontFace(const LOGFONT& lf);
+    ~FontFace();
 
 private:
-    std::size_t FindSeen(std::string_view text) const;
-    const ShapedText& RememberSeen(std::string key, ShapedText shaped) const;
-    const ShapedText& Keep(std::string key, const ShapedText& shaped) const;
+    // Numbers and clock lines are composed from glyphs shaped once; other
+    // texts are shaped in full.
+    ShapedText LayOut(std::string_view text) const;
+
+    using Kept = std::pair<std::string, ShapedText>;
 
     QFont m_font;
     int m_nCell = 0;
     int m_nTopOffset = 0;
     int m_nEscapement = 0;
-    mutable std::unordered_map<std::string, ShapedText> m_texts;
-    // A ring: m_nNextSeen is the slot the next new text takes.
-    mutable std::array<std::pair<std::string, ShapedText>, kSeenOnce> m_seen;
-    mutable std::size_t m_nNextSeen = 0;
+    // Most recently used first; the index's keys view the list's strings,
+    // which stay in place while their node lives.
+    mutable std::list<Kept> m_recent;
+    mutable std::unordered_map<std::string_view, std::list<Kept>::iterator> m_index;
     mutable std::size_t m_nShapings = 0;
+    mutable std::unique_ptr<NumberGlyphs> m_numbers; // made when first needed
 };
 
 } // namespace vesk

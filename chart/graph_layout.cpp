@@ -46,20 +46,13 @@ bool CGraph::AreaFits() const
 
 namespace {
 
-// The ticks CalcTicks chose for one axis.
-struct Ticks {
-    double first = 0;
-    double last = 0;
-    double step = 0;
-};
-
 // What the layout hands to the drawing: the ticks of both axes and the
 // inner edges of the title bands, the y title's right edge (L1) and the x
 // title's top (B1); with no title the band has no room and its edge is the
 // placement's.
 struct AxesLayout {
-    Ticks x;
-    Ticks y;
+    AxisTicks x;
+    AxisTicks y;
     int titleRight = 0;
     int titleTop = 0;
 };
@@ -81,8 +74,8 @@ bool LayOutFrame(CGraph& g, AxesLayout& lay)
     lay.titleTop = g.m_strXTitle.empty() ? a.bottom : a.bottom - margin;
     g.m_rcPlot = RECT{lay.titleRight, a.top, a.right, lay.titleTop};
 
-    const int wy = g.CalcTicks(kAxisY, 3, g.m_dYMin, g.m_dYMax, lay.y.first, lay.y.last, lay.y.step);
-    const int hx = wy < 0 ? -1 : g.CalcTicks(kAxisX, 3, g.m_dXMin, g.m_dXMax, lay.x.first, lay.x.last, lay.x.step);
+    const int wy = ChooseTicks(g, kAxisY, 3, g.m_dYMin, g.m_dYMax, lay.y);
+    const int hx = wy < 0 ? -1 : ChooseTicks(g, kAxisX, 3, g.m_dXMin, g.m_dXMax, lay.x);
     if (wy < 0 || hx < 0)
         return false;
     g.m_rcPlot.left = lay.titleRight + wy;
@@ -91,10 +84,11 @@ bool LayOutFrame(CGraph& g, AxesLayout& lay)
 }
 
 // The right end of the data area, pulled in so that a label centred on the
-// last x tick stays inside the placement.
-int RightEndForLastLabel(CGraph& g, const Ticks& x, int x0, int x1)
+// last x tick stays inside the placement. The last tick is measured unrounded
+// to zero, in its axis's digits.
+int RightEndForLastLabel(CGraph& g, const AxisTicks& x, int x0, int x1)
 {
-    const int wLast = g.m_pDC->GetTextExtent(vesk::FormatGeneral(x.last)).cx;
+    const int wLast = g.m_pDC->GetTextExtent(vesk::FormatGeneral(x.last, x.precision)).cx;
     const int p = TruncToInt(static_cast<double>(x1 - x0) / (g.m_dXMax - g.m_dXMin) * (x.last - g.m_dXMin) + 0.5);
     const long long d = (g.m_rcArea.right - 1LL) - (static_cast<long long>(x0) + p + wLast / 2);
     if (d < 0)
@@ -176,7 +170,9 @@ void DrawTickLabel(CDC& dc, const RECT& f, int nAxis, int p, const std::string& 
                    Place(static_cast<long long>(p) - ext.cy / 2), label);
 }
 
-void DrawTicks(CGraph& g, int nAxis, const Ticks& ticks, int markLength, int titleRight)
+// The labels measured for the layout are the ones drawn: both loops step the
+// same sums, and this one stops no later.
+void DrawTicks(CGraph& g, int nAxis, const AxisTicks& ticks, int markLength, int titleRight)
 {
     const double tol = ticks.step * 0.25;
     const double end = ticks.last + ticks.step / 3;
@@ -185,7 +181,9 @@ void DrawTicks(CGraph& g, int nAxis, const Ticks& ticks, int markLength, int tit
     do {
         const int p = TickPixel(g, nAxis, t);
         DrawTickMarks(*g.m_pDC, g.m_rcPlot, nAxis, p, markLength);
-        DrawTickLabel(*g.m_pDC, g.m_rcPlot, nAxis, p, TickLabel(t, tol), titleRight);
+        const auto i = static_cast<std::size_t>(guard);
+        DrawTickLabel(*g.m_pDC, g.m_rcPlot, nAxis, p,
+                      i < ticks.labels.size() ? ticks.labels[i] : TickLabel(t, tol, ticks.precision), titleRight);
         t = t + ticks.step;
     } while (t < end && ++guard <= kMaxTickSteps);
 }

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -27,13 +29,60 @@ void WidenEmptyRange(double& lower, double& upper)
     }
 }
 
-std::string TickLabel(double t, double tol)
+std::string TickLabel(double t, double tol, int precision)
 {
-    return FormatGeneral(std::fabs(t) < tol ? 0.0 : t);
+    return FormatGeneral(std::fabs(t) < tol ? 0.0 : t, precision);
 }
+
+namespace {
+
+// More digits than this tell any two doubles apart.
+constexpr int kMaxPrecision = 17;
+
+bool AnyAlike(std::vector<std::string> labels)
+{
+    std::sort(labels.begin(), labels.end());
+    return std::adjacent_find(labels.begin(), labels.end()) != labels.end();
+}
+
+// The labels of the ticks first, first + step, ... up to last, summed as the
+// axes step through them; with six digits, or the fewest more that make
+// them all differ.
+void LabelTicks(AxisTicks& ticks)
+{
+    std::vector<double> at;
+    int guard = 0;
+    for (double t = ticks.first; t < ticks.last + ticks.step / 2 && guard <= kMaxTickSteps; t += ticks.step, ++guard)
+        at.push_back(t);
+    const auto label = [&](int precision) {
+        std::vector<std::string> labels;
+        labels.reserve(at.size());
+        for (double t : at)
+            labels.push_back(TickLabel(t, ticks.step / 4, precision));
+        return labels;
+    };
+    ticks.precision = 6;
+    ticks.labels = label(ticks.precision);
+    while (ticks.precision < kMaxPrecision && AnyAlike(ticks.labels))
+        ticks.labels = label(++ticks.precision);
+}
+
+} // namespace
 
 int CGraph::CalcTicks(int nAxis, int nMinIntervals, double& dLower, double& dUpper, double& dFirst,
                       double& dLast, double& dStep)
+{
+    AxisTicks ticks;
+    const int room = ChooseTicks(*this, nAxis, nMinIntervals, dLower, dUpper, ticks);
+    if (room >= 0) {
+        dFirst = ticks.first;
+        dLast = ticks.last;
+        dStep = ticks.step;
+    }
+    return room;
+}
+
+int ChooseTicks(CGraph& g, int nAxis, int nMinIntervals, double& dLower, double& dUpper, AxisTicks& ticks)
 {
     const double n = nMinIntervals;
     const double span = dUpper - dLower;
@@ -72,14 +121,14 @@ int CGraph::CalcTicks(int nAxis, int nMinIntervals, double& dLower, double& dUpp
         return -1;
     dLower = lower;
     dUpper = upper;
-    dFirst = first;
-    dLast = last;
-    dStep = step;
+    ticks.first = first;
+    ticks.last = last;
+    ticks.step = step;
+    LabelTicks(ticks);
 
     int m = 0;
-    guard = 0;
-    for (double t = first; t < last + step / 2 && guard <= kMaxTickSteps; t += step, ++guard) {
-        const SIZE ext = m_pDC->GetTextExtent(TickLabel(t, step / 4));
+    for (const std::string& label : ticks.labels) {
+        const SIZE ext = g.m_pDC->GetTextExtent(label);
         m = std::max(m, nAxis == kAxisX ? ext.cy : ext.cx);
     }
     // No label is wider than a placement may be; the layout sums stay in range.

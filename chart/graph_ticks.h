@@ -3,8 +3,11 @@
 // (graph_layout.cpp), which chooses the ticks through CGraph::CalcTicks and
 // draws them.
 #include <string>
+#include <vector>
 
 namespace vesk {
+
+class CGraph;
 
 // Axis codes of CGraph::CalcTicks.
 constexpr int kAxisX = 120; // 'x'
@@ -21,8 +24,23 @@ constexpr int kMaxChartCoord = 1 << 24;
 // ranges before choosing their ticks; other ranges are left as they are.
 void WidenEmptyRange(double& lower, double& upper);
 
-// The label of the tick at t. A tick that sums to a residue within tol of
-// zero is labelled 0.
-std::string TickLabel(double t, double tol);
+// The label of the tick at t, "%g" with the given significant digits. A tick
+// that sums to a residue within tol of zero is labelled 0.
+std::string TickLabel(double t, double tol, int precision = 6);
+
+// One axis's ticks and their labels, first to last. The labels are made once
+// and serve both the room they take and their drawing. They are "%g" (six
+// digits) unless two would read alike: then the axis's labels all get the
+// fewest further digits that tell them apart.
+struct AxisTicks {
+    double first = 0;
+    double last = 0;
+    double step = 0;
+    int precision = 6;
+    std::vector<std::string> labels;
+};
+
+// CGraph::CalcTicks, also handing out the labels it measured.
+int ChooseTicks(CGraph& g, int nAxis, int nMinIntervals, double& dLower, double& dUpper, AxisTicks& ticks);
 
 } // namespace vesk

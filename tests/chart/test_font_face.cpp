@@ -102,4 +102,20 @@ TEST(KeptTexts, RepeatingTextsBeyondTheBoundAreForgotten)
     EXPECT_FALSE(held.runs.isEmpty());
 }
 
+// What is forgotten is the text used longest ago, not the one kept longest: a
+// text used again moves behind every other.
+TEST(KeptTexts, TheLeastRecentlyUsedTextIsForgotten)
+{
+    const FontFace& face = FontFace::For(Font("Swiss", 27));
+    for (std::size_t i = 0; i < FontFace::kMaxTexts; ++i)
+        (void)face.Shape("text " + std::to_string(i)); // the face is full; text 0 is the oldest
+    (void)face.Shape("text 0");                        // now text 1 is
+    (void)face.Shape("one more");                      // and is forgotten for it
+    const std::size_t before = face.Shapings();
+    (void)face.Shape("text 0");
+    EXPECT_EQ(face.Shapings() - before, 0u) << "used lately: kept";
+    (void)face.Shape("text 1");
+    EXPECT_EQ(face.Shapings() - before, 1u) << "used longest ago: laid out again";
+}
+
 } // namespace

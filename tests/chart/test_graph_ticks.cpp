@@ -66,6 +66,8 @@ TEST_P(TickChoice, StepEndsAndLabels)
     }
     // x labels come first: 0 to 1 in steps of 0.2.
     ASSERT_GE(labels.size(), 6u);
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 6),
+              (std::vector<std::string>{"0", "0.2", "0.4", "0.6", "0.8", "1"}));
     labels.erase(labels.begin(), labels.begin() + 6);
     EXPECT_EQ(labels, c.labels);
 
@@ -88,8 +90,14 @@ INSTANTIATE_TEST_SUITE_P(Ranges, TickChoice, ::testing::Values(
     TickCase{"minus3p7To12p2", -3.7, 12.2, 5, -5, 10, -5, 12.2, {"-5", "0", "5", "10"}},
     TickCase{"aroundZero", -0.3, 0.3, 0.1, -0.3, 0.3, -0.3, 0.3,
              {"-0.3", "-0.2", "-0.1", "0", "0.1", "0.2", "0.3"}},
+    // Labels that "%g" prints alike: the axis gets the fewest digits more that
+    // tell them apart, and the x axis beside it keeps its own.
     TickCase{"twoToTwoPlusAMillionth", 2, 2.000001, 2e-7, 2, 2.000001, 2, 2.000001,
-             {"2", "2", "2", "2", "2", "2"}}),
+             {"2", "2.0000002", "2.0000004", "2.0000006", "2.0000008", "2.000001"}},
+    TickCase{"narrowAround1495", 1495.25, 1495.27, 0.005, 1495.25, 1495.27, 1495.25, 1495.27,
+             {"1495.25", "1495.255", "1495.26", "1495.265", "1495.27"}},
+    TickCase{"millionToMillionAndThree", 1e6, 1e6 + 3, 1, 1e6, 1e6 + 3, 1e6, 1e6 + 3,
+             {"1000000", "1000001", "1000002", "1000003"}}),
     vesk::test::RowName());
 
 TEST(TickChoice, MarginOfTheXAxisIsTheLabelHeight)
