@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QWheelEvent>
 #include <QTemporaryDir>
@@ -44,6 +45,13 @@ protected:
         (void)PaintWholeRun(expected, fresh.Samples(), Window()->Zoom(), nullptr);
         EXPECT_EQ(Window()->Log()->Reader().Times(), fresh.Reader().Times());
         EXPECT_TRUE(Window()->Canvas() == expected);
+    }
+    // Delivered at once: QTest's moves may be merged or dropped offscreen.
+    void PointerTo(int x, int y)
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), Chart()->mapToGlobal(QPointF(x, y)), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(Chart(), &move);
     }
     int ColumnOf(double t) const
     {
@@ -169,11 +177,11 @@ TEST_F(WholeRunTest, ReadOutNamesTheNearestSampleUnderThePointer)
     Window()->resize(800, 500);
     (void)Chart()->grab();
     const int y = (Window()->Layout().frame.top + Window()->Layout().frame.bottom) / 2;
-    QTest::mouseMove(Chart(), QPoint(ColumnOf(40.5), y)); // the sample at 40.50 s
+    PointerTo(ColumnOf(40.5), y); // the sample at 40.50 s
     const std::string text = Window()->ReadOutText().toStdString();
     EXPECT_NE(text.find("1060 Ohm at 40.50 s"), std::string::npos) << text;
     EXPECT_EQ(text.find("+"), std::string::npos) << "no record beside the log: no wall clock";
-    QTest::mouseMove(Chart(), QPoint(2, y)); // left of the chart
+    PointerTo(2, y); // left of the chart
     EXPECT_EQ(Window()->ReadOutText().toStdString(), "100 samples");
 }
 
