@@ -134,16 +134,24 @@ std::string SystemReason(int error)
 
 bool ParseLogLine(std::string_view line, double& time, double& value)
 {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    const std::size_t t1 = line.find('\t');
-    if (t1 == std::string_view::npos || line.substr(t1 + 1, 2) != "s\t")
+    // "TIME\ts\tVALUE\tOhm": found from both ends, a million times per
+    // picture of a long run.
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    if (end != begin && end[-1] == '\r')
+        --end;
+    if (end - begin < 9 || end[-4] != '\t' || end[-3] != 'O' || end[-2] != 'h' || end[-1] != 'm')
         return false;
-    const std::size_t t3 = line.find('\t', t1 + 3);
-    if (t3 == std::string_view::npos || line.substr(t3 + 1) != "Ohm")
+    const char* valueEnd = end - 4;
+    const auto* tab = static_cast<const char*>(std::memchr(begin, '\t', static_cast<std::size_t>(valueEnd - begin)));
+    if (tab == nullptr || valueEnd - tab < 3 || tab[1] != 's' || tab[2] != '\t')
         return false;
-    return ParseTime(line.substr(0, t1), time) && std::isfinite(time) &&
-           ParseValue(line.substr(t1 + 3, t3 - t1 - 3), value);
+    const char* valueBegin = tab + 3;
+    const auto valueSize = static_cast<std::size_t>(valueEnd - valueBegin);
+    if (std::memchr(valueBegin, '\t', valueSize) != nullptr)
+        return false;
+    return ParseTime(std::string_view(begin, static_cast<std::size_t>(tab - begin)), time) && std::isfinite(time) &&
+           ParseValue(std::string_view(valueBegin, valueSize), value);
 }
 
 bool IsLogFile(const std::string& path)

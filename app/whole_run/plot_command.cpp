@@ -9,14 +9,43 @@
 #include <QSaveFile>
 
 #include <cstdio>
+#include <thread>
 #include <vector>
 
 namespace vesk {
 
-bool PlotLogToPng(const PlotRequest& request, std::string* error)
+namespace {
+
+// The chart is black on white with grey text edges. As 256 greys in a
+// palette the same pixels take a quarter of the bytes, and the PNG writer
+// does not try every row filter on a palette (they gain nothing there),
+// which costs it more than all the rest of a picture. The palette runs from
+// white to black: in the other order Qt writes a grey image, with filters.
+// Any other colour: the image as it is.
+QImage GreyPalette(const QImage& image)
 {
-    WholeRunLog log(request.log);
-    if (log.Refresh() == LogReader::Change::Unreadable) {
+    QImage grey(image.size(), QImage::Format_Indexed8);
+    QList<QRgb> greys(256);
+    for (int i = 0; i < 256; ++i)
+        greys[i] = qRgb(255 - i, 255 - i, 255 - i);
+    grey.setColorTable(greys);
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        uchar* to = grey.scanLine(y);
+        for (int x = 0, w = image.width(); x < w; ++x) {
+            const QRgb p = from[x];
+            if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                return image;
+            to[x] = static_cast<uchar>(255 - qRed(p));
+        }
+    }
+    return grey;
+}
+
+// The log as read already.
+bool DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string* error)
+{
+    if (!log.Reader().Error().empty()) {
         *error = "cannot read " + request.log + ": " + log.Reader().Error();
         return false;
     }
@@ -40,12 +69,22 @@ bool PlotLogToPng(const PlotRequest& request, std::string* error)
         return false;
     }
     QImageWriter writer(&file, "png");
-    if (!writer.write(image) || !file.commit()) {
+    writer.setQuality(80); // zlib level 1: a chart packs almost as small, several times faster
+    if (!writer.write(GreyPalette(image)) || !file.commit()) {
         const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
         *error = "cannot write " + request.png + ": " + reason.toStdString();
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool PlotLogToPng(const PlotRequest& request, std::string* error)
+{
+    WholeRunLog log(request.log);
+    (void)log.Refresh();
+    return DrawLogToPng(log, request, error);
 }
 
 namespace {
@@ -63,13 +102,20 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 int RunPlot(const PlotRequest& request, int argc, char** argv)
 {
     qInstallMessageHandler(KeepSeriousMessages);
-    // Fonts need an application object; the offscreen platform needs no display.
+    // The log is read while Qt starts: neither needs the other, and each
+    // takes about half the time of a picture of a long run.
+    WholeRunLog log(request.log);
+    std::thread reading([&log] { (void)log.Refresh(); });
+    // Fonts need an application object; the offscreen platform needs no
+    // display, and no OpenGL for drawing into an image.
+    qputenv("QT_QPA_OFFSCREEN_NO_GLX", "1");
     std::vector<char*> args{argc > 0 ? argv[0] : const_cast<char*>("vesk"), const_cast<char*>("-platform"),
                             const_cast<char*>("offscreen")};
     int count = static_cast<int>(args.size());
     QGuiApplication app(count, args.data());
+    reading.join();
     std::string error;
-    if (!PlotLogToPng(request, &error)) {
+    if (!DrawLogToPng(log, request, &error)) {
         std::fprintf(stderr, "vesk: %s\n", error.c_str());
         return 1;
     }

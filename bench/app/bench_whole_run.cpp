@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -107,7 +108,10 @@ int Pictures(const std::vector<long>& sizes)
 {
     QTemporaryDir dir;
     const bool gnuplot = Have("gnuplot");
-    const bool matplotlib = Have("python3") && std::system("python3 -c 'import matplotlib, numpy' 2>/dev/null") == 0;
+    // Debian's own Python, which has Debian's matplotlib, even where another
+    // python3 comes first on the PATH.
+    const std::string python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? "/usr/bin/python3" : "python3";
+    const bool matplotlib = std::system((python + " -c 'import matplotlib, numpy' 2>/dev/null").c_str()) == 0;
     if (!gnuplot || !matplotlib)
         std::printf("(%s%s not installed: scripts/install-deps.sh bench adds them)\n", gnuplot ? "" : "gnuplot ",
                     matplotlib ? "" : "matplotlib");
@@ -123,7 +127,7 @@ int Pictures(const std::vector<long>& sizes)
                             "' using 1:3 with lines"}));
         if (matplotlib)
             Print("matplotlib", lines,
-                  Time({"python3", "-c",
+                  Time({python, "-c",
                         "import matplotlib; matplotlib.use('Agg'); import matplotlib.pyplot as plt, numpy as np\n"
                         "d = np.loadtxt('" + log + "', usecols=(0, 2))\n"
                         "f = plt.figure(figsize=(16, 9), dpi=100); plt.plot(d[:, 0], d[:, 1]); f.savefig('" +
