@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task of Vesk needs, when missing.
-# Usage: scripts/install-deps.sh [run|test|screenshot|fuzz]...   (default: run)
+# Usage: scripts/install-deps.sh [run|test|screenshot|fuzz|package]...   (default: run)
 #   run         build and run the program and the simulated instrument
 #   test        run, plus the test and benchmark libraries and the locales
 #               that the tests switch to (de_DE, fr_FR)
 #   screenshot  run, plus a virtual display and the tools that picture it
 #   fuzz        run, plus clang and its libFuzzer runtime
+#   package     run, plus what builds the Debian package (dpkg-shlibdeps) and
+#               the checkers a distribution runs on it: lintian, appstreamcli,
+#               desktop-file-validate, mandoc, systemd-analyze
 # Names are real package names, so that dpkg reports them as installed and a
 # complete machine asks for nothing (no apt-get update, no password).
 set -euo pipefail
@@ -14,6 +17,7 @@ run=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libx11-dev
 test=(libgtest-dev libgmock-dev libbenchmark-dev locales-all)
 screenshot=(xvfb xauth x11-apps x11-utils xdotool imagemagick)
 fuzz=(clang libclang-rt-dev) # libFuzzer: its runtime is only recommended by clang
+package=(dpkg-dev file lintian appstream desktop-file-utils mandoc systemd)
 
 packages=("${run[@]}")
 for task in "${@:-run}"; do
@@ -22,7 +26,8 @@ for task in "${@:-run}"; do
     test) packages+=("${test[@]}") ;;
     screenshot) packages+=("${screenshot[@]}") ;;
     fuzz) packages+=("${fuzz[@]}") ;;
-    *) echo "install-deps.sh: unknown task '$task' (run, test, screenshot or fuzz)" >&2; exit 2 ;;
+    package) packages+=("${package[@]}") ;;
+    *) echo "install-deps.sh: unknown task '$task' (run, test, screenshot, fuzz or package)" >&2; exit 2 ;;
   esac
 done
 
