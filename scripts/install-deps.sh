@@ -15,7 +15,7 @@ set -euo pipefail
 
 run=(build-essential cmake pkg-config qt6-base-dev qt6-serialport-dev libx11-dev fonts-liberation fonts-dejavu-core)
 test=(libgtest-dev libgmock-dev libbenchmark-dev locales-all)
-screenshot=(xvfb xauth x11-apps x11-utils xdotool imagemagick)
+screenshot=(xvfb xauth x11-apps x11-utils xdotool imagemagick openbox) # openbox: title bars
 fuzz=(clang libclang-rt-dev) # libFuzzer: its runtime is only recommended by clang
 package=(dpkg-dev file lintian appstream desktop-file-utils mandoc systemd)
 

@@ -11,6 +11,8 @@ dir=${1:-build-package}
 "$root/scripts/install-deps.sh" package
 
 configure=()
+# bindnow and PIE besides the default fortify, stack protector and relro.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 if [ "$dir" = build-package ]; then
   configure=(-DVESK_BUILD_TESTS=OFF -DVESK_BUILD_BENCH=OFF
     "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)"
