@@ -2,7 +2,10 @@
 # Builds Vesk, runs it against the simulated instrument on a virtual display
 # and saves two pictures: the window during a run, with the run pane in the
 # status bar (docs/screenshot.png), and the Setup dialog with its list of
-# serial devices open (docs/setup-dialog.png).
+# serial devices open (docs/setup-dialog.png), each with its title bar
+# (openbox). Run as root, the device list shows a USB adapter with its
+# maker, product and serial number (scripts/fake-usb-adapter.sh, in a mount
+# namespace of the program's own); otherwise only the machine's own ports.
 # Usage: scripts/screenshot.sh [build-dir]   (default build)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,10 +23,10 @@ export DISPLAY=$display QT_QPA_PLATFORM=xcb
 # The program's settings and relative file names stay in a folder of our own.
 scratch=$(mktemp -d)
 export XDG_CONFIG_HOME=$scratch
-xvfb_pid= vesk_pid=
+xvfb_pid= vesk_pid= wm_pid=
 cleanup() {
   set +e  # a killed child's status must not cut the clean-up short
-  for pid in $vesk_pid $xvfb_pid; do
+  for pid in $vesk_pid $wm_pid $xvfb_pid; do
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
   done
@@ -32,11 +35,19 @@ cleanup() {
 trap cleanup EXIT
 
 start_xvfb "$display" screenshot
+openbox --sm-disable >/dev/null 2>&1 &
+wm_pid=$!
+# A window mapped before the window manager runs may stay without a frame.
+for _ in $(seq 50); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+  sleep 0.1
+done
 
-# A top-level window of class "vesk" "Vesk" with this title (Qt's other
-# top-level windows, unmapped helpers, carry no class).
+# A program window of class "vesk" "Vesk" with this title (Qt's other
+# top-level windows, unmapped helpers, carry no class), at any depth: the
+# window manager puts each inside its frame.
 window_titled() {
-  xwininfo -root -children 2>/dev/null | awk -v t="\"$1\": (\"vesk\" \"Vesk\")" 'index($0, t) { print $1; exit }'
+  xwininfo -root -tree 2>/dev/null | awk -v t="\"$1\": (\"vesk\" \"Vesk\")" 'index($0, t) { print $1; exit }'
 }
 wait_for_window() {
   local window=
@@ -48,6 +59,17 @@ wait_for_window() {
   done
   echo "screenshot: no '$1' window on $display" >&2
   exit 1
+}
+# The window manager's frame around a window: its ancestor just below the root.
+frame_of() {
+  local window=$1 parent
+  local rootwin
+  rootwin=$(xwininfo -root | awk '/Window id:/ { print $4 }')
+  while parent=$(xwininfo -tree -id "$window" | awk '/Parent window id:/ { print $4 }') &&
+        [[ -n $parent && $parent != "$rootwin" ]]; do
+    window=$parent
+  done
+  echo "$window"
 }
 # Lets the program close on its own, so it stops the run and ends the
 # simulator; the clean-up kills it only if it hangs.
@@ -65,20 +87,24 @@ vesk_pid=$!
 window=$(wait_for_window "Untitled - Vesk")
 sleep "$shot_after"
 kill -0 "$vesk_pid" 2>/dev/null || { echo "screenshot: vesk ended during the run" >&2; exit 1; }
-# Only the window: with no window manager the rest of the screen is empty.
-import -window "$window" "$root/docs/screenshot.png"
+# The window with its title bar: the rest of the screen is empty.
+import -window "$(frame_of "$window")" "$root/docs/screenshot.png"
 echo "saved docs/screenshot.png"
 wait_for_exit
 
 # 2. The Setup dialog, as a user fills it in: Measurement > Start (the
 # second menu of the bar, its first item), COM3 in the port list, a relative
 # file name, then the device list opened from the keyboard.
-(cd "$scratch" && exec "$root/$build/vesk" --simulate) &
+adapter=()
+if [ "$(id -u)" -eq 0 ] && command -v unshare >/dev/null; then
+  adapter=(unshare -m "$root/scripts/fake-usb-adapter.sh")
+fi
+(cd "$scratch" && exec ${adapter[@]+"${adapter[@]}"} "$root/$build/vesk" --simulate) &
 vesk_pid=$!
 window=$(wait_for_window "Untitled - Vesk")
 sleep 1
-xdotool mousemove 86 8 click 1 && sleep 0.7    # "Measurement" in the menu bar
-xdotool mousemove 70 30 click 1                # "Start"
+xdotool mousemove --window "$window" 86 8 click 1 && sleep 0.7  # "Measurement" in the menu bar
+xdotool mousemove --window "$window" 70 30 click 1              # "Start"
 dialog=$(wait_for_window "Setup")
 sleep 0.5
 xdotool key Tab Down Down && sleep 0.3         # from OK to the port list: COM3
@@ -90,6 +116,6 @@ xdotool key shift+Tab shift+Tab shift+Tab space && sleep 1  # "Choose"
 import -window root -trim +repage "$root/docs/setup-dialog.png"
 echo "saved docs/setup-dialog.png"
 xdotool key Escape Escape && sleep 0.5         # the list, then the dialog: Cancel
-xdotool mousemove 20 8 click 1 && sleep 0.7    # "File"
-xdotool mousemove 40 30 click 1                # "Exit": the simulator ends with the program
+xdotool mousemove --window "$window" 20 8 click 1 && sleep 0.7  # "File"
+xdotool mousemove --window "$window" 40 30 click 1              # "Exit": the simulator ends with the program
 wait_for_exit

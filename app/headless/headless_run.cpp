@@ -6,7 +6,7 @@
 namespace vesk {
 
 HeadlessRun::HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
-                         SetupSettings settings, std::FILE* out, std::FILE* err, int tickMs)
+                         SetupSettings settings, std::FILE* out, ErrorStream err, int tickMs)
     : m_state(run),
       m_run(run, history, link, clock, {*this, *this, *this}),
       m_settings(std::move(settings)),
@@ -22,10 +22,12 @@ bool HeadlessRun::Start()
 {
     if (m_run.StartMeasurement() != 0)
         return false;
-    std::fprintf(m_err, "vesk: %s\n", StartNotice(m_run).c_str());
-    std::fflush(m_err);
+    m_err.Say(Priority::Info, StartNotice(m_run));
     Note(RunNotice(m_run)); // a record that could not be written
     m_ticker.start();
+    // The port is open and the log emptied: from here on a restart would
+    // lose a running measurement, so this is the moment the manager waits for.
+    TellManager("READY=1\nSTATUS=" + Status());
     return true;
 }
 
@@ -46,6 +48,7 @@ void HeadlessRun::StopFor(RunEndReason reason)
         m_run.StopMeasurement(reason);
         RequestRepaint();
     }
+    TellManager("STOPPING=1");
     emit finished();
 }
 
@@ -60,7 +63,27 @@ void HeadlessRun::OnTick()
 {
     m_run.OnTimer(static_cast<unsigned>(m_ticker.timerId()));
     if (!m_state.running)
-        Stop(); // the measurement time is over
+        return Stop(); // the measurement time is over
+    // A tick comes once a second unless a read holds the thread (20.1 s at
+    // most), so the watchdog sees a hung run well within its time.
+    TellManager("WATCHDOG=1\nSTATUS=" + Status());
+}
+
+void HeadlessRun::TellManager(const std::string& state)
+{
+    if (m_notifier != nullptr)
+        m_notifier->Notify(state);
+}
+
+// "42 samples, 0:16:40 left, log /home/u/run.txt" and what stands in the
+// way, as systemctl status shows it.
+std::string HeadlessRun::Status() const
+{
+    const RunProgress progress = ProgressOf(m_run);
+    std::string status = progress.samples + ", " + progress.timeLeft + ", log " + progress.path;
+    if (const std::string notice = RunNotice(m_run); !notice.empty())
+        status += "; " + notice;
+    return status;
 }
 
 std::string HeadlessRun::Summary() const
@@ -93,10 +116,9 @@ std::optional<SetupSettings> HeadlessRun::PromptSettings(int)
 void HeadlessRun::ShowStartFailure(const StartFailure& failure)
 {
     const MessageText message = StartFailureMessage(failure);
-    std::fprintf(m_err, "vesk: %s\n", message.text.c_str());
+    m_err.Say(Priority::Error, message.text);
     if (!message.details.empty())
-        std::fprintf(m_err, "vesk: %s\n", message.details.c_str());
-    std::fflush(m_err);
+        m_err.Say(Priority::Error, message.details);
 }
 
 // Every sample ends with a repaint request: a new sample's line goes to
@@ -125,8 +147,7 @@ void HeadlessRun::Note(const std::string& text)
     m_lastNote = text;
     if (text.empty())
         return;
-    std::fprintf(m_err, "vesk: %s\n", text.c_str());
-    std::fflush(m_err);
+    m_err.Say(Priority::Warning, text);
 }
 
 } // namespace vesk

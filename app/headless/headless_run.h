@@ -1,5 +1,8 @@
 #pragma once
+#include "app/headless/error_stream.h"
 #include "measurement/measurement_run.h"
+
+#include "app/headless/service_notifier.h"
 
 #include <QObject>
 #include <QTimer>
@@ -12,6 +15,8 @@ namespace vesk {
 // One measurement run in the terminal: the same run as in the window, with
 // the Setup dialog's values given up front, a 1000 ms tick, each sample's
 // log line on standard output and the window's notices on standard error.
+// Under a service manager it also says when the run has started, how far it
+// is and that it still lives (ServiceNotifier).
 class HeadlessRun : public QObject,
                     private ISettingsPrompt,
                     private IMessageBox,
@@ -19,8 +24,12 @@ class HeadlessRun : public QObject,
     Q_OBJECT
 public:
     HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
-                SetupSettings settings, std::FILE* out = stdout, std::FILE* err = stderr,
+                SetupSettings settings, std::FILE* out = stdout, ErrorStream err = stderr,
                 int tickMs = kTickMs);
+
+    // The manager to tell: READY=1 once the port is open and the log made,
+    // STATUS= and WATCHDOG=1 at every tick, STOPPING=1 at the end. Null: none.
+    void TellServiceManager(ServiceNotifier* notifier) { m_notifier = notifier; }
 
     // Starts the run; false (reported already) when Start failed.
     bool Start();
@@ -52,12 +61,15 @@ private:
     void ShowStartFailure(const StartFailure& failure) override;
     void RequestRepaint() override;
     void Note(const std::string& text);
+    void TellManager(const std::string& state);
+    std::string Status() const;
 
     RunState& m_state;
     MeasurementRun m_run;
     SetupSettings m_settings;
     std::FILE* m_out;
-    std::FILE* m_err;
+    ErrorStream m_err;
+    ServiceNotifier* m_notifier = nullptr;
     QTimer m_ticker;
     std::uint64_t m_printed = 0; // samples whose line is out
     std::uint64_t m_failed = 0;  // failed samples told

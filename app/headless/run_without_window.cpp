@@ -1,7 +1,9 @@
 #include "app/headless/run_without_window.h"
 
 #include "app/cli/front_end_line.h"
+#include "app/headless/error_stream.h"
 #include "app/headless/headless_run.h"
+#include "app/headless/service_notifier.h"
 #include "app/headless/stop_signals.h"
 #include "measurement/field_rules.h"
 #include "measurement/output_file.h"
@@ -16,9 +18,9 @@ namespace {
 constexpr int kStartFailed = 1;
 constexpr int kBadValues = 2;
 
-int Refuse(const std::string& text, int status)
+int Refuse(const ErrorStream& err, const std::string& text, int status)
 {
-    std::fprintf(stderr, "vesk: %s\n", text.c_str());
+    err.Say(Priority::Error, text);
     return status;
 }
 
@@ -41,19 +43,22 @@ std::optional<std::string> ReadSettings(const CommandLine& line, SetupSettings* 
 int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    const ErrorStream err(stderr, StderrIsJournal());
     SetupSettings settings;
     if (auto refused = ReadSettings(commandLine, &settings))
-        return Refuse(*refused, kBadValues);
+        return Refuse(err, *refused, kBadValues);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
     if (HoldsData(settings.outputFile) && !commandLine.force)
-        return Refuse(settings.outputFile + " already holds data: add --force to replace it", kStartFailed);
+        return Refuse(err, settings.outputFile + " already holds data: add --force to replace it", kStartFailed);
 
     // The ports as the window has them.
     FrontEndLine line(commandLine, TheRunState());
     if (QString error; !line.StartSimulator(&error))
-        return Refuse("the simulated instrument did not start: " + error.toStdString(), kStartFailed);
+        return Refuse(err, "the simulated instrument did not start: " + error.toStdString(), kStartFailed);
 
-    HeadlessRun run(TheRunState(), TheSampleHistory(), line.Line().link, line.Line().clock, settings);
+    HeadlessRun run(TheRunState(), TheSampleHistory(), line.Line().link, line.Line().clock, settings, stdout, err);
+    const std::unique_ptr<NotifySocket> manager = NotifySocket::FromEnvironment();
+    run.TellServiceManager(manager.get());
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::StopOnSignal);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
@@ -61,7 +66,7 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         return kStartFailed;
     (void)app.exec(); // ends when the run does
     const int status = run.Finish();
-    std::fprintf(stderr, "vesk: %s\n", run.Summary().c_str());
+    err.Say(Priority::Info, run.Summary());
     return status;
 }
 

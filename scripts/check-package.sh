@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks a built package as a distribution would, then installs it into a
+# scratch root and runs the installed programs from there. Fails at the
+# first problem.
+# Usage: scripts/check-package.sh build/package/vesk_<version>-1_<arch>.deb
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+deb=$(realpath "$1")
+max_exposure=25 # systemd-analyze's threshold in tenths: 2.5
+"$root/scripts/install-deps.sh" package
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+step() { echo "check-package: $*"; }
+
+step "lintian (no errors; warnings listed)"
+lintian --fail-on error "$deb" 2> >(grep -v "running with root privileges" >&2)
+
+dpkg -x "$deb" "$scratch/root"
+usr=$scratch/root/usr
+step "appstreamcli validate --pedantic"
+appstreamcli validate --pedantic --no-net "$usr"/share/metainfo/*.metainfo.xml
+step "desktop-file-validate (hints too: two main categories are one)"
+said=$(desktop-file-validate "$usr/share/applications/vesk.desktop" 2>&1) || { echo "$said" >&2; exit 1; }
+[ -z "$said" ] || { echo "$said" >&2; exit 1; }
+step "mandoc -T lint"
+for page in "$usr"/share/man/man1/*.1.gz; do
+  mandoc -T lint -W warning "$page"
+done
+
+# Documentation=man:vesk(1) is looked up with man: the installed pages.
+export MANPATH=$usr/share/man
+export XDG_RUNTIME_DIR=$scratch/runtime # a user manager's folder, for --user
+mkdir -p "$XDG_RUNTIME_DIR"
+for kind in system user; do
+  unit=$usr/lib/systemd/$kind/vesk-logger.service
+  flag=(); [ "$kind" = user ] && flag=(--user)
+  step "systemd-analyze verify, security at most 2.5: $kind unit"
+  systemd-analyze "${flag[@]}" verify "$unit"
+  systemd-analyze security --offline=true --threshold=$max_exposure "$unit" | tail -1
+  # The pipe hides the status: ask again for it alone.
+  systemd-analyze security --offline=true --threshold=$max_exposure "$unit" >/dev/null
+done
+
+step "the installed programs, from the scratch root"
+version=$("$usr/bin/vesk" --version)
+[ "$version" = "vesk $(dpkg-deb -f "$deb" Version | cut -d- -f1)" ] ||
+  { echo "check-package: vesk --version says '$version'" >&2; exit 1; }
+echo "$version"
+"$usr/bin/vesk-sim" --help >/dev/null
+# vesk finds vesk-sim next to itself. Stopped after a few samples, as
+# systemctl stop would: status 0 once a sample is in the log.
+log=$scratch/run.txt
+status=0
+(cd "$scratch" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u NOTIFY_SOCKET \
+  XDG_CONFIG_HOME="$scratch/config" timeout --preserve-status -s TERM 3 \
+  "$usr/bin/vesk" --no-window --simulate --output "$log" --interval 1 --time 10 >"$scratch/out") || status=$?
+lines=$(wc -l <"$log")
+if [ "$status" -ne 0 ] || [ "$lines" -lt 1 ] || ! cmp -s <(tr -d '\r' <"$log") "$scratch/out" || [ ! -s "$log.json" ]; then
+  echo "check-package: the installed run failed: status $status, $lines log lines" >&2
+  exit 1
+fi
+echo "vesk --no-window --simulate: $lines samples in the log, run record written"
+step "all passed"
