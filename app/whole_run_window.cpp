@@ -124,6 +124,7 @@ void WholeRunWindow::ShowLog(const QString& path)
 {
     m_log = path.isEmpty() ? nullptr : std::make_unique<WholeRunLog>(path.toStdString());
     m_cache = WholeRunCache{};
+    m_zoomCache = WholeRunCache{};
     m_zoom.reset();
     if (m_log)
         (void)m_log->Refresh();
@@ -186,7 +187,7 @@ void WholeRunWindow::PaintCanvas(QWidget* on, std::optional<std::pair<int, int>>
         if (m_canvas.size() != on->size())
             m_canvas = QImage(on->size(), QImage::Format_RGB32);
         const RunSamples samples = m_log ? m_log->Samples() : RunSamples{};
-        m_layout = PaintWholeRun(m_canvas, samples, m_zoom, &m_cache);
+        m_layout = PaintWholeRun(m_canvas, samples, m_zoom, m_zoom ? &m_zoomCache : &m_cache);
         m_stale = false;
         ShowReadOut();
     }

@@ -59,7 +59,8 @@ private:
     std::optional<TimeSpan> WholeSpan() const;
 
     std::unique_ptr<WholeRunLog> m_log;
-    WholeRunCache m_cache;
+    WholeRunCache m_cache;     // the whole run's columns, kept while zoomed
+    WholeRunCache m_zoomCache; // a span's
     std::optional<TimeSpan> m_zoom;
     WholeRunLayout m_layout;
     QImage m_canvas;

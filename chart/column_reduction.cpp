@@ -88,6 +88,7 @@ void ColumnReduction::Extend(const CGraph& graph, const double* time, const doub
         m_column = column;
         m_first = m_low = m_high = m_last = p;
     }
+    m_work += end > m_taken ? end - m_taken : 0;
     m_taken = std::max(m_taken, end);
     ShowOpenGroup();
 }

@@ -36,6 +36,8 @@ public:
     // Takes samples [Taken(), end) in; the columns are the graph's pixels.
     void Extend(const CGraph& graph, const double* time, const double* value, std::size_t end);
     std::size_t Taken() const { return m_taken; }
+    // Samples taken in since the reduction was made, over every start afresh.
+    std::uint64_t Work() const { return m_work; }
 
     // The points to draw, in time order; a break has no finite value.
     const std::vector<double>& X() const { return m_x; }
@@ -49,6 +51,7 @@ private:
     Key m_key;
     bool m_used = false;
     std::size_t m_taken = 0;
+    std::uint64_t m_work = 0;
     std::vector<double> m_x, m_y;
     std::size_t m_closed = 0; // points that no later sample changes
 

@@ -101,6 +101,19 @@ void DrawOnce(CDC* pDC, const RECT& area, double x0, double x1, bool haveValues,
     (void)graph.Draw();
 }
 
+// The whole run's span rounded up to two significant digits. The scale then
+// stays while a log grows by up to a tenth, and the columns kept from the
+// frames before stay valid: following costs the new samples only, with one
+// redrawing of all of them each time the run outgrows its room.
+double RoomToGrow(double span)
+{
+    if (!(span > 0) || !std::isfinite(span))
+        return span;
+    const double grain = std::pow(10.0, std::floor(std::log10(span)) - 1);
+    const double room = std::ceil(span / grain) * grain;
+    return std::isfinite(room) && room >= span ? room : span;
+}
+
 } // namespace
 
 RECT WholeRunArea(int width, int height)
@@ -151,7 +164,9 @@ WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, con
         TakeValues(s, kept.scanned, s.count, kept.haveRange, kept.low, kept.high);
         kept.scanned = s.count;
         step.end = s.count;
-        DrawOnce(pDC, area, s.time[0], s.time[s.count - 1], kept.haveRange, kept.low, kept.high, step);
+        const double start = s.time[0];
+        DrawOnce(pDC, area, start, start + RoomToGrow(s.time[s.count - 1] - start), kept.haveRange, kept.low,
+                 kept.high, step);
         return layout;
     }
     // A span: the axes widen it to their ticks, and the samples in the

@@ -140,6 +140,26 @@ TEST(FollowedChart, DrawsWhatAFreshChartDrawsAtEveryStep)
     EXPECT_TRUE(Draw(next.Samples(), 700, std::nullopt, &kept) == Draw(next.Samples(), 700, std::nullopt, nullptr));
 }
 
+// The scale stays while the run grows within its room: only new samples
+// are reduced, not the whole run again at every frame.
+TEST(FollowedChart, ReducesOnlyTheNewSamplesWhileTheScaleStays)
+{
+    // 20,000 samples span 20,200 s; the chart has room up to 21,000 s.
+    const Log log = Make(Shape::Noisy, 21000);
+    WholeRunCache kept;
+    (void)Draw(log.Samples(20000), 700, std::nullopt, &kept);
+    ASSERT_EQ(kept.columns.Work(), 20000u);
+    std::size_t count = 20000;
+    while (count + 7 <= 20700) {
+        count += 7;
+        (void)Draw(log.Samples(count), 700, std::nullopt, &kept);
+    }
+    EXPECT_EQ(kept.columns.Work(), count);
+    // Past its room the run is reduced once more at a new scale.
+    (void)Draw(log.Samples(21000), 700, std::nullopt, &kept);
+    EXPECT_EQ(kept.columns.Work(), count + 21000u);
+}
+
 TEST(GapAfterTest, OneAndAHalfIntervalsRecordedOrUsual)
 {
     const Log log = Make(Shape::Smooth, 40);
