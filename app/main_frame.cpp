@@ -182,7 +182,8 @@ void CMainFrame::ShowWholeRun(const QString& path)
 {
     if (!m_wholeRun)
         m_wholeRun = new WholeRunWindow(this);
-    if (path != m_wholeRun->LogPath() || !m_wholeRun->Log())
+    // Without a run to show, the window keeps what it shows (a log opened there).
+    if (!path.isEmpty() && path != m_wholeRun->LogPath())
         m_wholeRun->ShowLog(path);
     m_wholeRun->show();
     m_wholeRun->raise();

@@ -137,8 +137,11 @@ void WholeRunWindow::Follow()
 {
     if (!m_log)
         return;
+    const std::string errorBefore = m_log->Reader().Error();
     const LogReader::Change change = m_log->Refresh();
-    if (change == LogReader::Change::None)
+    // A log that stays unreadable (between runs, say) is not drawn again.
+    if (change == LogReader::Change::None ||
+        (change == LogReader::Change::Unreadable && m_log->Reader().Error() == errorBefore))
         return;
     if (change == LogReader::Change::Reread)
         m_zoom.reset(); // another run: its own times

@@ -60,6 +60,11 @@ bool DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::strin
     if (request.from || request.to)
         span = TimeSpan{request.from.value_or(samples.time[0]), request.to.value_or(samples.time[samples.count - 1])};
     QImage image(request.width, request.height, QImage::Format_RGB32);
+    if (image.isNull()) {
+        *error = "not enough memory for a picture of " + std::to_string(request.width) + "x" +
+                 std::to_string(request.height) + " pixels";
+        return false;
+    }
     WholeRunCache cache;
     (void)PaintWholeRun(image, samples, span, &cache);
     // Whole or not at all: a reader never meets half a picture.

@@ -126,6 +126,11 @@ TEST_F(WholeRunTest, FileOpenShowsALogThereAndOtherFilesOnlyTitleTheDocument)
     QTest::mouseClick(Window()->findChild<QPushButton*>(), Qt::LeftButton);
     EXPECT_EQ(Window()->LogPath(), other);
     EXPECT_EQ(Window()->Log()->Reader().Size(), 3u);
+    // No run has started: View > Whole Run shows the window as it is.
+    Window()->close();
+    frame->Action(cmd::ViewWholeRun)->trigger();
+    EXPECT_TRUE(Window()->isVisible());
+    EXPECT_EQ(Window()->LogPath(), other);
 }
 
 TEST_F(WholeRunTest, DragZoomsWheelZoomsAboutThePointerEscapeAndDoubleClickShowAll)
