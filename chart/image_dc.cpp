@@ -197,6 +197,25 @@ void CImageDC::OnLineTo(POINT from, POINT to)
     const LineStep start = iLo > 0 ? LineStepAt(iLo, minor, major) : LineStep{0, major};
     long long q = start.q;
     long long r = start.r;
+    const long long nLast = n0 + sn * minor;
+    if (m_bDirect && n0 >= 0 && n0 < minorSize && nLast >= 0 && nLast < minorSize) {
+        // Every step lies on the image: walk a pointer, no test per pixel.
+        const qsizetype px = static_cast<qsizetype>(sizeof(QRgb));
+        const qsizetype stepMajor = xMajor ? sm * px : sm * m_nStride;
+        const qsizetype stepMinor = xMajor ? sn * m_nStride : sn * px;
+        const long long m = m0 + sm * iLo;
+        const long long n = n0 + sn * q;
+        uchar* p = xMajor ? m_pBits + n * m_nStride + m * px : m_pBits + m * m_nStride + n * px;
+        for (long long i = iLo; i <= iHi; ++i, p += stepMajor) {
+            *reinterpret_cast<QRgb*>(p) = m_rgbPen;
+            r += 2 * minor;
+            if (r >= 2 * major) {
+                r -= 2 * major;
+                p += stepMinor;
+            }
+        }
+        return;
+    }
     for (long long i = iLo; i <= iHi; ++i) {
         const long long n = n0 + sn * q;
         if (n >= 0 && n < minorSize) {

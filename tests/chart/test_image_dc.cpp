@@ -464,7 +464,7 @@ struct SequenceCase {
 class Sequences : public ::testing::TestWithParam<SequenceCase> {};
 
 // Direct 32-bit images skip refilling what the last fill or box left in the
-// brush, and write boxes row by row; a 24-bit image, drawn through QPainter
+// brush, write boxes row by row and lines on the image without clipping; a 24-bit image, drawn through QPainter
 // span by span with nothing skipped, shows what every step must leave.
 TEST_P(Sequences, DirectImagesMatchDrawingEveryStep)
 {
@@ -525,6 +525,10 @@ INSTANTIATE_TEST_SUITE_P(Steps, Sequences, ::testing::Values(
     SequenceCase{"markersOnALine",
                  {{'f', {0, 0, 60, 40}, kBlue}, {'l', {3, 30, 55, 4}, 0}, {'r', {2, 29, 5, 32}, kBlue},
                   {'r', {53, 3, 56, 6}, kBlue}, {'r', {59, 39, 62, 42}, kBlue}, {'r', {-1, -1, 1, 1}, kBlue}}},
+    SequenceCase{"linesEveryWay",
+                 {{'l', {30, 20, 58, 25}, 0}, {'l', {30, 20, 35, 1}, kBlue}, {'l', {30, 20, 2, 38}, kGreen},
+                  {'l', {30, 20, 0, 17}, 0}, {'l', {59, 0, 0, 39}, kBlue}, {'l', {-9, 5, 70, 33}, kGreen},
+                  {'l', {40, -6, 44, 50}, 0}, {'l', {10, 39, 10, 0}, kBlue}}},
     SequenceCase{"fillOverAFrame",
                  {{'r', {4, 4, 40, 30}, kGreen}, {'f', {6, 6, 20, 20}, kGreen}, {'f', {5, 5, 39, 29}, kBlue}}}),
     vesk::test::RowName());
