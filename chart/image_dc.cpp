@@ -60,6 +60,15 @@ CImageDC::~CImageDC()
         m_painter.end();
 }
 
+void CImageDC::SetPainterPen(QPainter& p, QRgb c)
+{
+    if (m_bPainterPenSet && m_rgbPainterPen == c)
+        return;
+    p.setPen(QColor(c));
+    m_bPainterPenSet = true;
+    m_rgbPainterPen = c;
+}
+
 QPainter& CImageDC::Painter()
 {
     if (!m_painter.isActive() && m_pImage != nullptr && !m_pImage->isNull())
@@ -92,7 +101,7 @@ void CImageDC::OnSelectBrush(const CBrush& brush)
 void CImageDC::PutPixelPainted(int x, int y, QRgb c)
 {
     QPainter& p = Painter();
-    p.setPen(QColor(c));
+    SetPainterPen(p, c);
     p.drawPoint(x, y);
 }
 
@@ -116,12 +125,47 @@ void CImageDC::FillBox(long long left, long long top, long long right, long long
 {
     top = std::max(top, 0LL);
     bottom = std::min(bottom, static_cast<long long>(m_nHeight));
-    for (long long y = top; y < bottom; ++y)
-        FillSpan(left, right - 1, y, c);
+    if (!m_bDirect) {
+        for (long long y = top; y < bottom; ++y)
+            FillSpan(left, right - 1, y, c);
+        return;
+    }
+    left = std::max(left, 0LL);
+    right = std::min(right, static_cast<long long>(m_nWidth));
+    if (left >= right || top >= bottom)
+        return;
+    if (!KnownFilled(left, top, right, bottom, c))
+        FillInside(left, top, right, bottom, c);
+    m_bKnown = true;
+    m_knownLeft = left;
+    m_knownTop = top;
+    m_knownRight = right;
+    m_knownBottom = bottom;
+    m_rgbKnown = c;
+}
+
+void CImageDC::FillInside(long long left, long long top, long long right, long long bottom, QRgb c)
+{
+    const auto n = static_cast<std::size_t>(right - left);
+    uchar* row = m_pBits + top * m_nStride + left * static_cast<long long>(sizeof(QRgb));
+    // Whole rows with no padding between them are one run.
+    if (n == static_cast<std::size_t>(m_nWidth) && m_nStride == static_cast<qsizetype>(n * sizeof(QRgb))) {
+        Fill32(reinterpret_cast<QRgb*>(row), n * static_cast<std::size_t>(bottom - top), c);
+        return;
+    }
+    for (long long y = top; y < bottom; ++y, row += m_nStride)
+        Fill32(reinterpret_cast<QRgb*>(row), n, c);
+}
+
+bool CImageDC::KnownFilled(long long left, long long top, long long right, long long bottom, QRgb c) const
+{
+    return m_bKnown && c == m_rgbKnown && left >= m_knownLeft && top >= m_knownTop && right <= m_knownRight &&
+           bottom <= m_knownBottom;
 }
 
 void CImageDC::OnLineTo(POINT from, POINT to)
 {
+    Forget();
     const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
     const long long dy = std::llabs(static_cast<long long>(to.y) - from.y);
     if (dx == 0 && dy == 0)
@@ -153,6 +197,25 @@ void CImageDC::OnLineTo(POINT from, POINT to)
     const LineStep start = iLo > 0 ? LineStepAt(iLo, minor, major) : LineStep{0, major};
     long long q = start.q;
     long long r = start.r;
+    const long long nLast = n0 + sn * minor;
+    if (m_bDirect && n0 >= 0 && n0 < minorSize && nLast >= 0 && nLast < minorSize) {
+        // Every step lies on the image: walk a pointer, no test per pixel.
+        const qsizetype px = static_cast<qsizetype>(sizeof(QRgb));
+        const qsizetype stepMajor = xMajor ? sm * px : sm * m_nStride;
+        const qsizetype stepMinor = xMajor ? sn * m_nStride : sn * px;
+        const long long m = m0 + sm * iLo;
+        const long long n = n0 + sn * q;
+        uchar* p = xMajor ? m_pBits + n * m_nStride + m * px : m_pBits + m * m_nStride + n * px;
+        for (long long i = iLo; i <= iHi; ++i, p += stepMajor) {
+            *reinterpret_cast<QRgb*>(p) = m_rgbPen;
+            r += 2 * minor;
+            if (r >= 2 * major) {
+                r -= 2 * major;
+                p += stepMinor;
+            }
+        }
+        return;
+    }
     for (long long i = iLo; i <= iHi; ++i) {
         const long long n = n0 + sn * q;
         if (n >= 0 && n < minorSize) {
@@ -175,6 +238,11 @@ void CImageDC::OnRectangle(const RECT& rc)
     const long long l = rc.left, t = rc.top, r = rc.right, b = rc.bottom;
     if (r <= l || b <= t)
         return;
+    if (m_bDirect) {
+        DrawBoxDirect(l, t, r, b);
+        return;
+    }
+    Forget();
     FillSpan(l, r - 1, t, m_rgbPen);
     if (b - 1 > t)
         FillSpan(l, r - 1, b - 1, m_rgbPen);
@@ -189,22 +257,60 @@ void CImageDC::OnRectangle(const RECT& rc)
     }
 }
 
+// Rows written straight, each clipped once, and an inside that already holds
+// the brush (a frame over the background just filled) left as it is.
+void CImageDC::DrawBoxDirect(long long l, long long t, long long r, long long b)
+{
+    const long long w = m_nWidth, h = m_nHeight;
+    const long long cl = std::max(l, 0LL), cr = std::min(r, w);
+    const long long il = std::max(l + 1, 0LL), ir = std::min(r - 1, w);
+    const long long it = std::max(t + 1, 0LL), ib = std::min(b - 1, h);
+    const bool hasInside = il < ir && it < ib;
+    const bool insideDone = hasInside && KnownFilled(il, it, ir, ib, m_rgbBrush);
+    if (cl < cr) {
+        if (t >= 0 && t < h)
+            FillInside(cl, t, cr, t + 1, m_rgbPen);
+        if (b - 1 > t && b - 1 >= 0 && b - 1 < h)
+            FillInside(cl, b - 1, cr, b, m_rgbPen);
+        const bool leftOn = l >= 0 && l < w;
+        const bool rightOn = r - 1 > l && r - 1 >= 0 && r - 1 < w;
+        uchar* row = m_pBits + it * m_nStride;
+        for (long long y = it; y < ib; ++y, row += m_nStride) {
+            QRgb* p = reinterpret_cast<QRgb*>(row);
+            if (leftOn)
+                p[l] = m_rgbPen;
+            if (il < ir && !insideDone)
+                Fill32(p + il, static_cast<std::size_t>(ir - il), m_rgbBrush);
+            if (rightOn)
+                p[r - 1] = m_rgbPen;
+        }
+    }
+    m_bKnown = hasInside;
+    m_knownLeft = il;
+    m_knownTop = it;
+    m_knownRight = ir;
+    m_knownBottom = ib;
+    m_rgbKnown = m_rgbBrush;
+}
+
 void CImageDC::OnEllipse(const RECT& rc)
 {
     const long long w = static_cast<long long>(rc.right) - rc.left - 1;
     const long long h = static_cast<long long>(rc.bottom) - rc.top - 1;
     if (w < 0 || h < 0 || w > INT32_MAX || h > INT32_MAX)
         return;
+    Forget();
     QPainter& p = Painter();
     if (!p.isActive())
         return;
-    p.setPen(QColor(m_rgbPen));
+    SetPainterPen(p, m_rgbPen);
     p.setBrush(QColor(m_rgbBrush));
     p.drawEllipse(QRect(rc.left, rc.top, static_cast<int>(w), static_cast<int>(h)));
 }
 
 void CImageDC::OnSetPixel(int x, int y, COLORREF cr)
 {
+    Forget();
     PutPixel(x, y, ToRgb(cr));
 }
 
@@ -223,6 +329,7 @@ void CImageDC::OnTextOut(int x, int y, std::string_view text)
 {
     if (text.empty())
         return;
+    Forget();
     const FontFace& face = Face();
     const ShapedText shaped = face.Shape(text);
     QPainter& p = Painter();
@@ -239,12 +346,14 @@ void CImageDC::OnTextOut(int x, int y, std::string_view text)
     }
     if (GetBkMode() == OPAQUE)
         p.fillRect(QRect(cell.x(), cell.y(), shaped.width, face.CellHeight()), QColor(ToRgb(GetBkColor())));
-    p.setPen(QColor(ToRgb(GetTextColor())));
+    SetPainterPen(p, ToRgb(GetTextColor()));
     const QPointF origin(cell.x(), cell.y() + face.TopOffset());
     for (const QGlyphRun& run : shaped.runs)
         p.drawGlyphRun(origin, run);
-    if (rotated)
+    if (rotated) {
         p.restore();
+        m_bPainterPenSet = false; // the pen set since save() is gone
+    }
 }
 
 } // namespace vesk

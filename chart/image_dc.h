@@ -16,8 +16,10 @@ class FontFace;
 
 class CImageDC : public CDC {
 public:
-    // The image must outlive the surface and must not be copied or resized
-    // while the surface exists; painting ends when the surface is destroyed.
+    // The image must outlive the surface and must not be copied, resized or
+    // drawn on other than through it while the surface exists (the surface
+    // remembers what it last filled); painting ends when the surface is
+    // destroyed.
     explicit CImageDC(QImage* pImage);
     ~CImageDC() override;
 
@@ -38,6 +40,8 @@ protected:
 
 private:
     QPainter& Painter();
+    // A solid one-pixel pen of that colour, set only when it changes.
+    void SetPainterPen(QPainter& p, QRgb c);
     void PutPixel(long long x, long long y, QRgb c)
     {
         if (x < 0 || y < 0 || x >= m_nWidth || y >= m_nHeight)
@@ -51,6 +55,15 @@ private:
     // Fills columns x0..x1 (inclusive) of row y, clipped to the image.
     void FillSpan(long long x0, long long x1, long long y, QRgb c);
     void FillBox(long long left, long long top, long long right, long long bottom, QRgb c);
+    // Rows top..bottom-1 of columns left..right-1, all on the image.
+    void FillInside(long long left, long long top, long long right, long long bottom, QRgb c);
+    // The box (right and bottom exclusive, clipped to the image) is known to
+    // hold colour c only: it lies within what was filled last with c and
+    // nothing has been drawn since.
+    // Rectangle's outline and inside on a 32-bit image; right and bottom exclusive.
+    void DrawBoxDirect(long long l, long long t, long long r, long long b);
+    bool KnownFilled(long long left, long long top, long long right, long long bottom, QRgb c) const;
+    void Forget() { m_bKnown = false; }
     const FontFace& Face();
 
     QImage* m_pImage;
@@ -63,6 +76,15 @@ private:
     const FontFace* m_pFace = nullptr;
     QRgb m_rgbPen;
     QRgb m_rgbBrush;
+    // The box last filled with one colour, while nothing has been drawn over
+    // it: a frame filled with the brush just painted there fills nothing again.
+    bool m_bKnown = false;
+    long long m_knownLeft = 0, m_knownTop = 0, m_knownRight = 0, m_knownBottom = 0;
+    QRgb m_rgbKnown = 0;
+    // The painter's pen colour as last set here, so that texts in one colour
+    // set it once.
+    bool m_bPainterPenSet = false;
+    QRgb m_rgbPainterPen = 0;
 };
 
 } // namespace vesk

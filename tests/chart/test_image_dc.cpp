@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 using namespace vesk;
 
@@ -447,6 +448,90 @@ TEST(ImageSurface, OtherFormatsGetTheSamePixels)
     EXPECT_EQ(draw(QImage::Format_RGB888), direct);
     EXPECT_EQ(draw(QImage::Format_ARGB32_Premultiplied), direct);
 }
+
+// A sequence of fills, boxes, lines and pixels, each in its own colour.
+struct Step {
+    char kind; // 'f' PaintRgn, 'r' Rectangle (red pen), 'l' LineTo, 'p' SetPixel
+    RECT rc;   // a line runs from left/top to right/bottom; a pixel is at left/top
+    COLORREF colour;
+};
+
+struct SequenceCase {
+    const char* name;
+    std::vector<Step> steps;
+};
+
+class Sequences : public ::testing::TestWithParam<SequenceCase> {};
+
+// Direct 32-bit images skip refilling what the last fill or box left in the
+// brush, write boxes row by row and lines on the image without clipping; a 24-bit image, drawn through QPainter
+// span by span with nothing skipped, shows what every step must leave.
+TEST_P(Sequences, DirectImagesMatchDrawingEveryStep)
+{
+    auto draw = [](QImage::Format format, const std::vector<Step>& steps) {
+        QImage image(60, 40, format);
+        image.fill(Qt::white);
+        {
+            CImageDC dc(&image);
+            CPen red(PS_SOLID, 1, RGB(255, 0, 0));
+            CPen* pOldPen = dc.SelectObject(&red);
+            for (const Step& s : steps) {
+                CBrush brush(s.colour);
+                CPen pen(PS_SOLID, 1, s.colour);
+                CBrush* pOldBrush = dc.SelectObject(&brush);
+                if (s.kind == 'f') {
+                    CRgn rgn;
+                    rgn.CreateRectRgn(s.rc.left, s.rc.top, s.rc.right, s.rc.bottom);
+                    dc.PaintRgn(&rgn);
+                } else if (s.kind == 'r') {
+                    dc.Rectangle(s.rc.left, s.rc.top, s.rc.right, s.rc.bottom);
+                } else if (s.kind == 'l') {
+                    CPen* pWas = dc.SelectObject(&pen);
+                    dc.MoveTo(s.rc.left, s.rc.top);
+                    dc.LineTo(s.rc.right, s.rc.bottom);
+                    dc.SelectObject(pWas);
+                } else {
+                    dc.SetPixel(s.rc.left, s.rc.top, s.colour);
+                }
+                dc.SelectObject(pOldBrush);
+            }
+            dc.SelectObject(pOldPen);
+        }
+        return image.convertToFormat(QImage::Format_RGB32);
+    };
+    const auto& steps = GetParam().steps;
+    const QImage reference = draw(QImage::Format_RGB888, steps);
+    EXPECT_EQ(draw(QImage::Format_RGB32, steps), reference);
+    EXPECT_EQ(draw(QImage::Format_ARGB32_Premultiplied, steps), reference);
+}
+
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 160, 0);
+
+INSTANTIATE_TEST_SUITE_P(Steps, Sequences, ::testing::Values(
+    SequenceCase{"frameOverItsFill", {{'f', {2, 3, 50, 35}, kBlue}, {'r', {5, 6, 45, 30}, kBlue}}},
+    SequenceCase{"frameInAnotherBrush", {{'f', {2, 3, 50, 35}, kBlue}, {'r', {5, 6, 45, 30}, kGreen}}},
+    SequenceCase{"frameWiderThanFill", {{'f', {10, 10, 30, 20}, kBlue}, {'r', {5, 6, 45, 30}, kBlue}}},
+    SequenceCase{"lineBeforeFrame",
+                 {{'f', {2, 3, 50, 35}, kBlue}, {'l', {0, 0, 59, 39}, kGreen}, {'r', {5, 6, 45, 30}, kBlue}}},
+    SequenceCase{"pixelBeforeFrame",
+                 {{'f', {2, 3, 50, 35}, kBlue}, {'p', {20, 20, 0, 0}, kGreen}, {'r', {5, 6, 45, 30}, kBlue}}},
+    SequenceCase{"frameOverTheEdges",
+                 {{'f', {-3, -3, 64, 45}, kBlue}, {'r', {-1, 4, 61, 41}, kBlue}, {'r', {58, -2, 62, 3}, kBlue},
+                  {'r', {20, 38, 23, 41}, kGreen}}},
+    SequenceCase{"boxesInsideBoxes",
+                 {{'r', {4, 4, 40, 30}, kBlue}, {'r', {8, 8, 20, 20}, kBlue}, {'r', {9, 9, 19, 19}, kGreen},
+                  {'r', {10, 10, 18, 18}, kGreen}, {'r', {11, 11, 13, 13}, kBlue}}},
+    SequenceCase{"markersOnALine",
+                 {{'f', {0, 0, 60, 40}, kBlue}, {'l', {3, 30, 55, 4}, 0}, {'r', {2, 29, 5, 32}, kBlue},
+                  {'r', {53, 3, 56, 6}, kBlue}, {'r', {59, 39, 62, 42}, kBlue}, {'r', {-1, -1, 1, 1}, kBlue}}},
+    SequenceCase{"linesEveryWay",
+                 {{'l', {30, 20, 58, 25}, 0}, {'l', {30, 20, 35, 1}, kBlue}, {'l', {30, 20, 2, 38}, kGreen},
+                  {'l', {30, 20, 0, 17}, 0}, {'l', {59, 0, 0, 39}, kBlue}, {'l', {-9, 5, 70, 33}, kGreen},
+                  {'l', {40, -6, 44, 50}, 0}, {'l', {10, 39, 10, 0}, kBlue}}},
+    SequenceCase{"fillOverAFrame",
+                 {{'r', {4, 4, 40, 30}, kGreen}, {'f', {6, 6, 20, 20}, kGreen}, {'f', {5, 5, 39, 29}, kBlue}}}),
+    vesk::test::RowName());
 
 TEST(ImageSurface, NullImageIsHarmless)
 {
