@@ -57,11 +57,11 @@ private:
     void FillBox(long long left, long long top, long long right, long long bottom, QRgb c);
     // Rows top..bottom-1 of columns left..right-1, all on the image.
     void FillInside(long long left, long long top, long long right, long long bottom, QRgb c);
+    // Rectangle's outline and inside on a 32-bit image; right and bottom exclusive.
+    void DrawBoxDirect(long long l, long long t, long long r, long long b);
     // The box (right and bottom exclusive, clipped to the image) is known to
     // hold colour c only: it lies within what was filled last with c and
     // nothing has been drawn since.
-    // Rectangle's outline and inside on a 32-bit image; right and bottom exclusive.
-    void DrawBoxDirect(long long l, long long t, long long r, long long b);
     bool KnownFilled(long long left, long long top, long long right, long long bottom, QRgb c) const;
     void Forget() { m_bKnown = false; }
     const FontFace& Face();

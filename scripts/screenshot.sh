@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds Vesk, runs it against the simulated instrument on a virtual display
-# and saves two pictures: the window during a run, with the run pane in the
-# status bar (docs/screenshot.png), and the Setup dialog with its list of
-# serial devices open (docs/setup-dialog.png), each with its title bar
+# and saves three pictures: the window during a run, with the run pane in the
+# status bar (docs/screenshot.png), the Setup dialog with its list of
+# serial devices open (docs/setup-dialog.png), and the Whole Run window
+# following a run (docs/whole-run-window.png), each with its title bar
 # (openbox). Run as root, the device list shows a USB adapter with its
 # maker, product and serial number (scripts/fake-usb-adapter.sh, in a mount
 # namespace of the program's own); otherwise only the machine's own ports.
@@ -118,4 +119,26 @@ echo "saved docs/setup-dialog.png"
 xdotool key Escape Escape && sleep 0.5         # the list, then the dialog: Cancel
 xdotool mousemove --window "$window" 20 8 click 1 && sleep 0.7  # "File"
 xdotool mousemove --window "$window" 40 30 click 1              # "Exit": the simulator ends with the program
+wait_for_exit
+
+# 3. The Whole Run window following a run, the pointer on a sample and a
+# span being dragged: View > Whole Run (the View menu's last item).
+(cd "$scratch" && exec "$root/$build/vesk" --simulate --demo-run 40) &
+vesk_pid=$!
+window=$(wait_for_window "Untitled - Vesk")
+sleep 20
+xdotool windowactivate --sync "$window" key alt+v && sleep 0.5
+xdotool key Up Return
+whole=
+for _ in $(seq 100); do  # its title ends with the demo log's own name
+  whole=$(xwininfo -root -tree 2>/dev/null | awk '/"Whole Run - [^"]*": \("vesk" "Vesk"\)/ { print $1; exit }')
+  [[ -n $whole ]] && break
+  sleep 0.1
+done
+[[ -n $whole ]] || { echo "screenshot: no Whole Run window on $display" >&2; exit 1; }
+xdotool windowmove "$(frame_of "$whole")" 0 0 && sleep 1
+xdotool mousemove --window "$whole" 420 300 mousedown 1 mousemove --window "$whole" 560 300 && sleep 0.5
+import -window "$(frame_of "$whole")" "$root/docs/whole-run-window.png"
+xdotool mouseup 1 && sleep 0.3
+echo "saved docs/whole-run-window.png"
 wait_for_exit
