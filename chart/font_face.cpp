@@ -1,9 +1,9 @@
 #include "chart/font_face.h"
+#include "chart/line_layout.h"
 #include "chart/number_glyphs.h"
 
 #include <QFontMetrics>
 #include <QString>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cstring>
@@ -74,15 +74,10 @@ ShapedText ShapeOnce(const QFont& font, std::string_view text)
 {
     // The system's texts are 8-bit ANSI; Latin-1 is their Unicode reading.
     const QString qs = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    QTextLayout layout(qs, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setLineWidth(1.0e6);
-    layout.endLayout();
+    LaidOutLine line = LayOutLine(font, text, MeasuredLength(qs));
     ShapedText shaped;
-    shaped.width = line.isValid() ? qRound(line.cursorToX(MeasuredLength(qs))) : 0;
-    shaped.runs = layout.glyphRuns();
+    shaped.width = qRound(line.caret);
+    shaped.runs = std::move(line.runs);
     return shaped;
 }
 

@@ -136,7 +136,12 @@ void CImageDC::FillBox(long long left, long long top, long long right, long long
         return;
     if (!KnownFilled(left, top, right, bottom, c))
         FillInside(left, top, right, bottom, c);
-    m_bKnown = true;
+    Remember(true, left, top, right, bottom, c);
+}
+
+void CImageDC::Remember(bool known, long long left, long long top, long long right, long long bottom, QRgb c)
+{
+    m_bKnown = known;
     m_knownLeft = left;
     m_knownTop = top;
     m_knownRight = right;
@@ -285,12 +290,7 @@ void CImageDC::DrawBoxDirect(long long l, long long t, long long r, long long b)
                 p[r - 1] = m_rgbPen;
         }
     }
-    m_bKnown = hasInside;
-    m_knownLeft = il;
-    m_knownTop = it;
-    m_knownRight = ir;
-    m_knownBottom = ib;
-    m_rgbKnown = m_rgbBrush;
+    Remember(hasInside, il, it, ir, ib, m_rgbBrush);
 }
 
 void CImageDC::OnEllipse(const RECT& rc)

@@ -63,6 +63,8 @@ private:
     // hold colour c only: it lies within what was filled last with c and
     // nothing has been drawn since.
     bool KnownFilled(long long left, long long top, long long right, long long bottom, QRgb c) const;
+    // From now on the box holds colour c only (known), or nothing is known.
+    void Remember(bool known, long long left, long long top, long long right, long long bottom, QRgb c);
     void Forget() { m_bKnown = false; }
     const FontFace& Face();
 

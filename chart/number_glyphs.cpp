@@ -1,8 +1,9 @@
 #include "chart/number_glyphs.h"
 
+#include "chart/line_layout.h"
+
 #include <QPointF>
 #include <QString>
-#include <QTextLayout>
 
 #include <cmath>
 #include <string>
@@ -29,26 +30,10 @@ int Slot(char c)
     return kSlot[static_cast<unsigned char>(c)];
 }
 
-// A single line of text as ShapeOnce lays it out; its one run, if it has
-// exactly one, and the caret's place after the text.
-struct LaidOut {
-    QList<QGlyphRun> runs;
-    double width = 0;
-};
-
-LaidOut LayOut(const QFont& font, const std::string& text)
+// A text as ShapeOnce lays it out, with the caret after all of it.
+LaidOutLine LayOut(const QFont& font, const std::string& text)
 {
-    const QString qs = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    QTextLayout layout(qs, font);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    if (line.isValid())
-        line.setLineWidth(1.0e6);
-    layout.endLayout();
-    LaidOut out;
-    out.runs = layout.glyphRuns();
-    out.width = line.isValid() ? line.cursorToX(static_cast<int>(qs.size())) : 0;
-    return out;
+    return LayOutLine(font, text, static_cast<int>(text.size()));
 }
 
 } // namespace
@@ -72,7 +57,7 @@ bool NumberGlyphs::Covers(std::string_view text)
 bool NumberGlyphs::LearnSingles()
 {
     for (std::size_t i = 0; i < kCount; ++i) {
-        const LaidOut one = LayOut(m_font, std::string(1, kChars[i]));
+        const LaidOutLine one = LayOut(m_font, std::string(1, kChars[i]));
         if (one.runs.size() != 1 || one.runs[0].glyphIndexes().size() != 1)
             return false;
         const QGlyphRun& run = one.runs[0];
@@ -85,7 +70,7 @@ bool NumberGlyphs::LearnSingles()
             run.flags() != m_template.flags())
             return false;
         m_glyph[i] = run.glyphIndexes()[0];
-        m_advance[i] = one.width;
+        m_advance[i] = one.caret;
     }
     return true;
 }
@@ -99,7 +84,7 @@ bool NumberGlyphs::LearnPairs()
     for (char a : kChars)
         for (char b : kChars)
             pairs += {a, b};
-    const LaidOut all = LayOut(m_font, pairs);
+    const LaidOutLine all = LayOut(m_font, pairs);
     if (all.runs.size() != 1 || all.runs[0].glyphIndexes().size() != static_cast<qsizetype>(pairs.size()))
         return false;
     const QList<QPointF> at = all.runs[0].positions();
@@ -113,7 +98,7 @@ bool NumberGlyphs::LearnPairs()
         return false;
     const QGlyphRun& run = composed.runs[0];
     return run.glyphIndexes() == all.runs[0].glyphIndexes() && run.positions() == at &&
-           composed.width == qRound(all.width) && run.boundingRect() == all.runs[0].boundingRect();
+           composed.width == qRound(all.caret) && run.boundingRect() == all.runs[0].boundingRect();
 }
 
 bool NumberGlyphs::Compose(std::string_view text, ShapedText& out) const

@@ -1,6 +1,7 @@
 // Shaped texts of a face: one layout per text, widths as Qt measures them, and
 // which texts the face keeps.
 #include "chart/font_face.h"
+#include "tests/chart/font_request.h"
 #include "tests/support/row_name.h"
 
 #include <QFontMetrics>
@@ -12,19 +13,11 @@
 #include <string>
 
 using namespace vesk;
-
-namespace {
+using vesk::test::FontRequest;
 
 // Each test takes a height no other test of this binary uses, so the face
 // (shared per thread) and its counts are its own.
-LOGFONT Font(const char* face, int height)
-{
-    LOGFONT lf;
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    std::strcpy(lf.lfFaceName, face);
-    return lf;
-}
+namespace {
 
 QString Latin1(const std::string& text)
 {
@@ -43,7 +36,7 @@ class ShapedWidth : public ::testing::TestWithParam<WidthCase> {};
 TEST_P(ShapedWidth, IsTheAdvanceQtMeasures)
 {
     const std::string& text = GetParam().text;
-    for (const LOGFONT& lf : {Font("Swiss", 13), Font("Swiss", 47), Font("Roman", 31)}) {
+    for (const LOGFONT& lf : {FontRequest("Swiss", 13), FontRequest("Swiss", 47), FontRequest("Roman", 31)}) {
         const FontFace& face = FontFace::For(lf);
         EXPECT_EQ(face.Shape(text).width, QFontMetrics(face.Font()).horizontalAdvance(Latin1(text)))
             << "cell " << lf.lfHeight;
@@ -73,7 +66,7 @@ void Draw(const FontFace& face, const std::string& text)
 // out once.
 TEST(KeptTexts, OneOffTextsDoNotEvictARepeatingLabel)
 {
-    const FontFace& face = FontFace::For(Font("Swiss", 23));
+    const FontFace& face = FontFace::For(FontRequest("Swiss", 23));
     const std::size_t before = face.Shapings();
     const std::size_t paints = 2 * FontFace::kMaxTexts + 100;
     for (std::size_t second = 0; second < paints; ++second) {
@@ -87,7 +80,7 @@ TEST(KeptTexts, OneOffTextsDoNotEvictARepeatingLabel)
 // forgets them and shapes again, and what it handed out before stays whole.
 TEST(KeptTexts, RepeatingTextsBeyondTheBoundAreForgotten)
 {
-    const FontFace& face = FontFace::For(Font("Swiss", 25));
+    const FontFace& face = FontFace::For(FontRequest("Swiss", 25));
     const ShapedText held = face.Shape("label 0");
     const QFontMetrics metrics(face.Font());
     // The last text to be kept finds the table full and empties it first.
@@ -106,7 +99,7 @@ TEST(KeptTexts, RepeatingTextsBeyondTheBoundAreForgotten)
 // text used again moves behind every other.
 TEST(KeptTexts, TheLeastRecentlyUsedTextIsForgotten)
 {
-    const FontFace& face = FontFace::For(Font("Swiss", 27));
+    const FontFace& face = FontFace::For(FontRequest("Swiss", 27));
     for (std::size_t i = 0; i < FontFace::kMaxTexts; ++i)
         (void)face.Shape("text " + std::to_string(i)); // the face is full; text 0 is the oldest
     (void)face.Shape("text 0");                        // now text 1 is

@@ -2,6 +2,7 @@
 // QTextLayout makes of them, glyph for glyph and pixel for pixel, in the
 // faces the view draws them in.
 #include "chart/font_face.h"
+#include "tests/chart/font_request.h"
 #include "chart/number_glyphs.h"
 #include "tests/support/row_name.h"
 
@@ -16,24 +17,16 @@
 #include <vector>
 
 using namespace vesk;
+using vesk::test::FontRequest;
 
 namespace {
-
-LOGFONT Font(const char* face, int height)
-{
-    LOGFONT lf;
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    std::strcpy(lf.lfFaceName, face);
-    return lf;
-}
 
 // The view's faces: the clock line's serif, the axis labels and titles at
 // placements under 1000 pixels wide and at 1000 or more.
 const std::vector<LOGFONT>& ViewFaces()
 {
-    static const std::vector<LOGFONT> faces{Font("Roman", 30), Font("Swiss", 12), Font("Swiss", 15),
-                                            Font("Swiss", 48), Font("Swiss", 60)};
+    static const std::vector<LOGFONT> faces{FontRequest("Roman", 30), FontRequest("Swiss", 12), FontRequest("Swiss", 15),
+                                            FontRequest("Swiss", 48), FontRequest("Swiss", 60)};
     return faces;
 }
 
@@ -107,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, Composed, ::testing::Values(
 // Any other character, or no text at all, is shaped in full.
 TEST(Composed, OnlyNumberCharactersAreComposed)
 {
-    const NumberGlyphs numbers(FontFace::For(Font("Roman", 30)).Font());
+    const NumberGlyphs numbers(FontFace::For(FontRequest("Roman", 30)).Font());
     for (const char* text : {"", "nan", "-inf", "1E+03", "1,5", "12\x9c" "3", "Time [s]", "1\xad"}) {
         ShapedText out;
         EXPECT_FALSE(numbers.Compose(text, out)) << text;
