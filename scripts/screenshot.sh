@@ -131,12 +131,13 @@ xdotool windowactivate --sync "$window" key alt+v && sleep 0.5
 xdotool key Up Return
 whole=
 for _ in $(seq 100); do  # its title ends with the demo log's own name
-  whole=$(xwininfo -root -tree 2>/dev/null | awk '/"Whole Run - [^"]*": \("vesk" "Vesk"\)/ { print $1; exit }')
+  # awk reads to the end: leaving early would end xwininfo with SIGPIPE.
+  whole=$(xwininfo -root -tree 2>/dev/null | awk '/"Whole Run - [^"]*": \("vesk" "Vesk"\)/ && !w { w = $1 } END { print w }')
   [[ -n $whole ]] && break
   sleep 0.1
 done
 [[ -n $whole ]] || { echo "screenshot: no Whole Run window on $display" >&2; exit 1; }
-xdotool windowmove "$(frame_of "$whole")" 0 0 && sleep 1
+sleep 1  # until the window manager has framed it
 xdotool mousemove --window "$whole" 420 300 mousedown 1 mousemove --window "$whole" 560 300 && sleep 0.5
 import -window "$(frame_of "$whole")" "$root/docs/whole-run-window.png"
 xdotool mouseup 1 && sleep 0.3
