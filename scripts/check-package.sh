@@ -61,4 +61,9 @@ if [ "$status" -ne 0 ] || [ "$lines" -lt 1 ] || ! cmp -s <(tr -d '\r' <"$log") "
   exit 1
 fi
 echo "vesk --no-window --simulate: $lines samples in the log, run record written"
+# The picture of that log, as over SSH: no display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/vesk" --plot "$log" --png "$scratch/run.png" --size 400x300
+[ "$(head -c 8 "$scratch/run.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+  { echo "check-package: vesk --plot wrote no PNG" >&2; exit 1; }
+echo "vesk --plot: $(stat -c %s "$scratch/run.png") bytes of PNG"
 step "all passed"
