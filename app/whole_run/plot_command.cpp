@@ -6,9 +6,12 @@
 
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <cstdio>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -42,6 +45,38 @@ QImage GreyPalette(const QImage& image)
     return grey;
 }
 
+// A new name or a regular file gets the picture whole or not at all: it is
+// written beside it and renamed over it. Anything else that is there (a
+// pipe, /dev/stdout, a device) is written as it is: a rename would put a
+// file in its place.
+bool WritePng(const QImage& picture, const std::string& path, std::string* error)
+{
+    const QString name = QString::fromStdString(path);
+    const QFileInfo target(name);
+    std::unique_ptr<QFileDevice> file;
+    if (target.exists() && !target.isFile())
+        file = std::make_unique<QFile>(name);
+    else
+        file = std::make_unique<QSaveFile>(name);
+    if (!file->open(QIODevice::WriteOnly)) {
+        *error = "cannot write " + path + ": " + file->errorString().toStdString();
+        return false;
+    }
+    QImageWriter writer(file.get(), "png");
+    writer.setQuality(80); // zlib level 1: a chart packs almost as small, several times faster
+    bool written = writer.write(picture) && file->flush();
+    if (auto* save = dynamic_cast<QSaveFile*>(file.get()))
+        written = written && save->commit();
+    else
+        file->close();
+    if (!written || file->error() != QFileDevice::NoError) {
+        const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file->errorString();
+        *error = "cannot write " + path + ": " + reason.toStdString();
+        return false;
+    }
+    return true;
+}
+
 // The log as read already.
 bool DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string* error)
 {
@@ -57,8 +92,14 @@ bool DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::strin
         return false;
     }
     std::optional<TimeSpan> span;
-    if (request.from || request.to)
+    if (request.from || request.to) {
         span = TimeSpan{request.from.value_or(samples.time[0]), request.to.value_or(samples.time[samples.count - 1])};
+        if (!(span->from < span->to)) {
+            *error = request.log + ": nothing to draw from " + FormatGeneral(span->from) + " s to " +
+                     FormatGeneral(span->to) + " s";
+            return false;
+        }
+    }
     QImage image(request.width, request.height, QImage::Format_RGB32);
     if (image.isNull()) {
         *error = "not enough memory for a picture of " + std::to_string(request.width) + "x" +
@@ -67,20 +108,7 @@ bool DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::strin
     }
     WholeRunCache cache;
     (void)PaintWholeRun(image, samples, span, &cache);
-    // Whole or not at all: a reader never meets half a picture.
-    QSaveFile file(QString::fromStdString(request.png));
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = "cannot write " + request.png + ": " + file.errorString().toStdString();
-        return false;
-    }
-    QImageWriter writer(&file, "png");
-    writer.setQuality(80); // zlib level 1: a chart packs almost as small, several times faster
-    if (!writer.write(GreyPalette(image)) || !file.commit()) {
-        const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file.errorString();
-        *error = "cannot write " + request.png + ": " + reason.toStdString();
-        return false;
-    }
-    return true;
+    return WritePng(GreyPalette(image), request.png, error);
 }
 
 } // namespace

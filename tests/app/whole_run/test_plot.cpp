@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 
 namespace vesk {
@@ -96,6 +99,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotRefusal, ::testing::Values(
             "vesk: bad --from '1,5': expected seconds since Start\n"},
     Refusal{"FromAfterTo", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "9", "--to", "3"}, 2,
             "vesk: --from must be before --to\n"},
+    Refusal{"SpanAfterTheLog", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1000"}, 1,
+            "vesk: @/run.txt: nothing to draw from 1000 s to 19.32 s\n"},
     Refusal{"WithARun", {"--plot", "@/run.txt", "--png", "@/out.png", "--no-window", "--output", "x"}, 2,
             "vesk: --plot takes only --png, --size, --from and --to\n"},
     Refusal{"WithADocument", {"--plot", "@/run.txt", "--png", "@/out.png", "@/run.txt"}, 2,
@@ -129,6 +134,37 @@ TEST_F(Plot, DrawsWhatTheWindowDraws)
         EXPECT_EQ(picture.size(), row.size);
         EXPECT_TRUE(picture == expected);
     }
+}
+
+// A pipe or a device is written as it is: a picture renamed over it would
+// put a file in its place (as root, in place of /dev/full). A FIFO first, so
+// that a regression fails there and leaves /dev/full alone.
+TEST_F(Plot, WritesIntoPipesAndDevicesInsteadOfReplacingThem)
+{
+    Write("run.txt", Log(30));
+    const QByteArray fifo = dir.filePath("pipe.png").toLocal8Bit();
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const int reader = ::open(fifo.constData(), O_RDONLY | O_NONBLOCK); // the picture fits the pipe's buffer
+    ASSERT_GE(reader, 0);
+    EXPECT_EQ(Run({"--plot", "@/run.txt", "--png", "@/pipe.png", "--size", "300x200"}), 0) << err.toStdString();
+    struct stat st {};
+    ASSERT_EQ(::stat(fifo.constData(), &st), 0);
+    ASSERT_TRUE(S_ISFIFO(st.st_mode)) << "the FIFO was replaced";
+    QByteArray png(1 << 16, '\0');
+    const ssize_t got = ::read(reader, png.data(), png.size());
+    ::close(reader);
+    ASSERT_GT(got, 0);
+    png.resize(got);
+    WholeRunLog log(dir.filePath("run.txt").toStdString());
+    (void)log.Refresh();
+    QImage expected(300, 200, QImage::Format_RGB32);
+    (void)PaintWholeRun(expected, log.Samples(), std::nullopt, nullptr);
+    EXPECT_TRUE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32) == expected);
+
+    EXPECT_EQ(Run({"--plot", "@/run.txt", "--png", "/dev/full"}), 1);
+    EXPECT_TRUE(err.endsWith("vesk: cannot write /dev/full: No space left on device\n")) << err.toStdString();
+    ASSERT_EQ(::stat("/dev/full", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full was replaced";
 }
 
 } // namespace
