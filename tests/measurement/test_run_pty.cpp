@@ -103,6 +103,10 @@ TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
     Tick(4);
     ASSERT_EQ(run.sampleCount, 3);
     ASSERT_EQ(run.disconnected, 1);
+    // Unplugged, the adapter's stable name goes too. Left in place it would
+    // lead to a terminal number that another test's simulator may get next,
+    // and a reopen here would hold that test's port.
+    ASSERT_TRUE(QFile::remove(byId));
 
     // A second of the window's event loop with the line down, ticking fast:
     // every tick tries the device once, and nothing else runs.
@@ -120,7 +124,6 @@ TEST_F(RunOnPty, UnpluggedAdapterComesBackAndTheRunGoesOn)
     sim.Stop();
     sim.SetFault(sim::Fault::None);
     ASSERT_TRUE(sim.Start());
-    ASSERT_TRUE(QFile::remove(byId));
     ASSERT_TRUE(QFile::link(QString::fromStdString(sim.DevicePath()), byId));
     Tick(3);
     EXPECT_EQ(run.disconnected, 0);
