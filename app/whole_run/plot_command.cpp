@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QImageWriter>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -51,6 +52,17 @@ QImage GreyPalette(const QImage& image)
 // file in its place.
 bool WritePng(const QImage& picture, const std::string& path, std::string* error)
 {
+    // Packed in memory first (tens of kilobytes): a file that refuses the
+    // bytes is then the file's error, not one inside the PNG writer.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    writer.setQuality(80); // zlib level 1: a chart packs almost as small, several times faster
+    if (!writer.write(picture)) {
+        *error = "cannot make the picture: " + writer.errorString().toStdString();
+        return false;
+    }
     const QString name = QString::fromStdString(path);
     const QFileInfo target(name);
     std::unique_ptr<QFileDevice> file;
@@ -58,19 +70,22 @@ bool WritePng(const QImage& picture, const std::string& path, std::string* error
         file = std::make_unique<QFile>(name);
     else
         file = std::make_unique<QSaveFile>(name);
-    if (!file->open(QIODevice::WriteOnly)) {
-        *error = "cannot write " + path + ": " + file->errorString().toStdString();
-        return false;
-    }
-    QImageWriter writer(file.get(), "png");
-    writer.setQuality(80); // zlib level 1: a chart packs almost as small, several times faster
-    bool written = writer.write(picture) && file->flush();
-    if (auto* save = dynamic_cast<QSaveFile*>(file.get()))
-        written = written && save->commit();
-    else
+    // Unbuffered: a device's refusal comes with its reason at the write.
+    const QIODevice::OpenMode mode = dynamic_cast<QSaveFile*>(file.get()) != nullptr
+                                         ? QIODevice::WriteOnly
+                                         : QIODevice::WriteOnly | QIODevice::Unbuffered;
+    bool written = file->open(mode) && file->write(png) == png.size() && file->flush();
+    // The reason now: closing or discarding may put another in its place.
+    QString reason = file->errorString();
+    if (auto* save = dynamic_cast<QSaveFile*>(file.get())) {
+        if (written && !save->commit()) {
+            written = false;
+            reason = save->errorString();
+        }
+    } else if (file->isOpen()) {
         file->close();
-    if (!written || file->error() != QFileDevice::NoError) {
-        const QString reason = writer.error() != QImageWriter::UnknownError ? writer.errorString() : file->errorString();
+    }
+    if (!written) {
         *error = "cannot write " + path + ": " + reason.toStdString();
         return false;
     }

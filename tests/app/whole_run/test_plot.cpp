@@ -162,7 +162,7 @@ TEST_F(Plot, WritesIntoPipesAndDevicesInsteadOfReplacingThem)
     EXPECT_TRUE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32) == expected);
 
     EXPECT_EQ(Run({"--plot", "@/run.txt", "--png", "/dev/full"}), 1);
-    EXPECT_TRUE(err.endsWith("vesk: cannot write /dev/full: No space left on device\n")) << err.toStdString();
+    EXPECT_EQ(err.toStdString(), "vesk: cannot write /dev/full: No space left on device\n");
     ASSERT_EQ(::stat("/dev/full", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode)) << "/dev/full was replaced";
 }
