@@ -34,11 +34,12 @@ bool FromChars(std::string_view text, double& out)
 }
 
 // "123.45": an integer of hundredths divided by 100 is the nearest double
-// to the decimal, as a full parse gives, at a fraction of its cost.
+// to the decimal, as a full parse gives, at a fraction of its cost, while
+// the hundredths are exact in a double: at most 15 digits.
 bool ParseTime(std::string_view text, double& out)
 {
     const std::size_t n = text.size();
-    if (n >= 4 && n <= 18 && text[n - 3] == '.' && IsDigit(text[n - 2]) && IsDigit(text[n - 1])) {
+    if (n >= 4 && n <= 16 && text[n - 3] == '.' && IsDigit(text[n - 2]) && IsDigit(text[n - 1])) {
         std::int64_t hundredths = 0;
         bool digits = true;
         for (std::size_t i = 0; i + 3 < n && digits; ++i) {

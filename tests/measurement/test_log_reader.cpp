@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, LogLineReading, ::testing::Values(
     LineCase{"Plain", "12.00\ts\t1499.83\tOhm\r", true, 12.0, 1499.83},
     LineCase{"WithoutCarriageReturn", "0.32\ts\t1500\tOhm", true, 0.32, 1500},
     LineCase{"ThreeDigitExponent", "9999999.99\ts\t2.5e+006\tOhm\r", true, 9999999.99, 2.5e6},
+    LineCase{"TimeBeyondExactHundredths", "99999999999999.99\ts\t23456\tOhm\r", true, 99999999999999.99, 23456},
     LineCase{"NegativeSmall", "1.00\ts\t-1e-005\tOhm\r", true, 1.0, -1e-5},
     LineCase{"Overrange", "3.00\ts\t9.91e+037\tOhm\r", true, 3.0, 9.91e37},
     LineCase{"NotANumber", "4.00\ts\tnan\tOhm\r", true, 4.0, kNaN},
