@@ -2,7 +2,6 @@
 
 #include "app/whole_run/whole_run_image.h"
 #include "chart/chart_zoom.h"
-#include "common/app_identity.h"
 #include "common/number_format.h"
 
 #include <QFileDialog>

@@ -180,6 +180,10 @@ private:
 // after the last AddSeries.
 void SetFixedRanges(CGraph& graph, double xMin, double xMax, double yMin, double yMax);
 
+// Widens [lower, upper] to take in a finite value; the first one found
+// (have false until then) sets both ends. How Draw ranges a chart's data.
+void TakeIntoRange(double v, bool& have, double& lower, double& upper);
+
 // Double to int, truncating toward zero; held within the int range and 0
 // for a value that is not a number. Every conversion of a computed pixel
 // goes through it.

@@ -50,7 +50,19 @@ void MarkCross(CDC* pDC, int x, int y)
 
 namespace {
 
-// Widens [lower, upper] to take in a finite value; the first one found sets both ends.
+// Both ends included; false for anything that does not compare.
+bool Between(double v, double a, double b)
+{
+    return (a <= v && v <= b) || (b <= v && v <= a);
+}
+
+bool IsFinitePoint(double x, double y)
+{
+    return std::isfinite(x) && std::isfinite(y);
+}
+
+} // namespace
+
 void TakeIntoRange(double v, bool& have, double& lower, double& upper)
 {
     if (!std::isfinite(v))
@@ -64,19 +76,6 @@ void TakeIntoRange(double v, bool& have, double& lower, double& upper)
         upper = v;
     }
 }
-
-// Both ends included; false for anything that does not compare.
-bool Between(double v, double a, double b)
-{
-    return (a <= v && v <= b) || (b <= v && v <= a);
-}
-
-bool IsFinitePoint(double x, double y)
-{
-    return std::isfinite(x) && std::isfinite(y);
-}
-
-} // namespace
 
 int CrossNever(CGraph*, double)
 {

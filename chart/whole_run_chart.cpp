@@ -26,22 +26,12 @@ std::size_t IndexAfter(const RunSamples& s, double t)
     return static_cast<std::size_t>(std::upper_bound(s.time, s.time + s.count, t) - s.time);
 }
 
-// The finite values of [first, end) widen [low, high]; have says whether
-// one was found yet.
+// The finite values of [first, end) widen [low, high], as the chart's own
+// ranging does; have says whether one was found yet.
 void TakeValues(const RunSamples& s, std::size_t first, std::size_t end, bool& have, double& low, double& high)
 {
-    for (std::size_t i = first; i < end; ++i) {
-        const double v = s.value[i];
-        if (!std::isfinite(v))
-            continue;
-        if (!have) {
-            low = high = v;
-            have = true;
-        } else {
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-    }
+    for (std::size_t i = first; i < end; ++i)
+        TakeIntoRange(s.value[i], have, low, high);
 }
 
 struct PlotStep {

@@ -12,7 +12,6 @@
 #include <QSaveFile>
 
 #include <cstdio>
-#include <memory>
 #include <thread>
 #include <vector>
 
@@ -65,25 +64,18 @@ bool WritePng(const QImage& picture, const std::string& path, std::string* error
     }
     const QString name = QString::fromStdString(path);
     const QFileInfo target(name);
-    std::unique_ptr<QFileDevice> file;
-    if (target.exists() && !target.isFile())
-        file = std::make_unique<QFile>(name);
-    else
-        file = std::make_unique<QSaveFile>(name);
+    const bool asItIs = target.exists() && !target.isFile();
+    QFile direct(name);
+    QSaveFile whole(name);
+    QFileDevice& file = asItIs ? static_cast<QFileDevice&>(direct) : whole;
     // Unbuffered: a device's refusal comes with its reason at the write.
-    const QIODevice::OpenMode mode = dynamic_cast<QSaveFile*>(file.get()) != nullptr
-                                         ? QIODevice::WriteOnly
-                                         : QIODevice::WriteOnly | QIODevice::Unbuffered;
-    bool written = file->open(mode) && file->write(png) == png.size() && file->flush();
+    const QIODevice::OpenMode mode = asItIs ? QIODevice::WriteOnly | QIODevice::Unbuffered : QIODevice::WriteOnly;
+    bool written = file.open(mode) && file.write(png) == png.size() && file.flush();
     // The reason now: closing or discarding may put another in its place.
-    QString reason = file->errorString();
-    if (auto* save = dynamic_cast<QSaveFile*>(file.get())) {
-        if (written && !save->commit()) {
-            written = false;
-            reason = save->errorString();
-        }
-    } else if (file->isOpen()) {
-        file->close();
+    QString reason = file.errorString();
+    if (!asItIs && written && !whole.commit()) {
+        written = false;
+        reason = whole.errorString();
     }
     if (!written) {
         *error = "cannot write " + path + ": " + reason.toStdString();

@@ -22,7 +22,7 @@ ReadOut ReadOutAt(const RunSamples& samples, const QDateTime& started, double t,
 // The parts that are there, in one line.
 QString ReadOutLine(const ReadOut& readOut);
 
-// The sample nearest to t in time; count when there is none.
+// The sample nearest to t in time; 0 when there is none.
 std::size_t NearestSample(const RunSamples& samples, double t);
 
 } // namespace vesk
