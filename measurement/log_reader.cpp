@@ -131,6 +131,30 @@ std::string SystemReason(int error)
     return std::strerror(error);
 }
 
+// The file open for reading, with its status; -1 with the reason when it
+// cannot be opened or is not a regular file. Opened without blocking, so
+// that a FIFO without a writer is refused at once instead of holding the
+// caller.
+int OpenRegularFile(const std::string& path, struct stat& st, std::string& reason)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        reason = SystemReason(errno);
+        return -1;
+    }
+    if (::fstat(fd, &st) != 0) {
+        reason = SystemReason(errno);
+        ::close(fd);
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "not a regular file";
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 } // namespace
 
 bool ParseLogLine(std::string_view line, double& time, double& value)
@@ -157,14 +181,13 @@ bool ParseLogLine(std::string_view line, double& time, double& value)
 
 bool IsLogFile(const std::string& path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    struct stat st {};
+    std::string reason;
+    const int fd = OpenRegularFile(path, st, reason);
     if (fd < 0)
         return false;
-    struct stat st {};
     char head[256];
-    ssize_t got = -1;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        got = ::read(fd, head, sizeof head);
+    const ssize_t got = ::read(fd, head, sizeof head);
     ::close(fd);
     if (got <= 0)
         return false;
@@ -191,17 +214,10 @@ void LogReader::Restart()
 
 LogReader::Change LogReader::Poll()
 {
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        m_error = SystemReason(errno);
-        return Change::Unreadable;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        m_error = S_ISREG(st.st_mode) ? SystemReason(errno) : "not a regular file";
-        ::close(fd);
+    const int fd = OpenRegularFile(m_path, st, m_error);
+    if (fd < 0)
         return Change::Unreadable;
-    }
     m_error.clear();
     const auto size = static_cast<std::uint64_t>(st.st_size);
     bool afresh = !m_known || static_cast<std::uint64_t>(st.st_dev) != m_device ||

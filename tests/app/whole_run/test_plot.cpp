@@ -74,6 +74,7 @@ TEST_P(PlotRefusal, SaysWhyWritesNoPictureAndEndsWithItsStatus)
     Write("empty.txt", "");
     Write("notes.txt", "first\nsecond\n");
     Write("run.txt", Log(20));
+    ASSERT_EQ(::mkfifo(dir.filePath("pipe.txt").toLocal8Bit().constData(), 0600), 0); // no writer, ever
     const Refusal& r = GetParam();
     EXPECT_EQ(Run(r.args), r.status);
     EXPECT_EQ(err.toStdString(), r.message);
@@ -86,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotRefusal, ::testing::Values(
     Refusal{"EmptyLog", {"--plot", "@/empty.txt", "--png", "@/out.png"}, 1, "vesk: @/empty.txt holds no log line\n"},
     Refusal{"NotALog", {"--plot", "@/notes.txt", "--png", "@/out.png"}, 1,
             "vesk: @/notes.txt holds no log line (2 lines are not log lines)\n"},
+    Refusal{"AFifoWithoutWriter", {"--plot", "@/pipe.txt", "--png", "@/out.png"}, 1,
+            "vesk: cannot read @/pipe.txt: not a regular file\n"},
     Refusal{"AFolder", {"--plot", "@", "--png", "@/out.png"}, 1, "vesk: cannot read @: not a regular file\n"},
     Refusal{"PictureNowhere", {"--plot", "@/run.txt", "--png", "@/no/out.png"}, 1,
             "vesk: cannot write @/no/out.png: No such file or directory\n"},
