@@ -5,7 +5,7 @@
 #include "app/key_locks.h"
 #include "app/string_table.h"
 #include "app/whole_run_window.h"
-#include "measurement/log_reader.h"
+#include "measurement/log/log_reader.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 #include "app/run_pane.h"
 
 #include "measurement/setup_dialog/elided_label.h"
-#include "measurement/measurement_run.h"
+#include "measurement/run/measurement_run.h"
 
 #include <QStatusBar>
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "measurement/run_progress.h"
+#include "measurement/words/run_progress.h"
 
 #include <QStringList>
 

@@ -7,9 +7,9 @@
 #include "measurement/setup_dialog/com_port_dlg.h"
 #include "chart/graph.h"
 #include "chart/image_dc.h"
-#include "measurement/output_file.h"
+#include "measurement/log/output_file.h"
 #include "common/number_format.h"
-#include "measurement/run_notices.h"
+#include "measurement/words/run_notices.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

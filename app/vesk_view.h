@@ -1,8 +1,8 @@
 #pragma once
 #include "app/cmd_ui.h"
-#include "measurement/measurement_run.h"
-#include "measurement/port_bindings.h"
-#include "measurement/run_progress.h"
+#include "measurement/run/measurement_run.h"
+#include "measurement/line/port_bindings.h"
+#include "measurement/words/run_progress.h"
 
 #include <QImage>
 #include <QWidget>

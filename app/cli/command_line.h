@@ -1,6 +1,6 @@
 #pragma once
 #include "app/cli/plot_request.h"
-#include "measurement/port_names.h"
+#include "measurement/line/port_names.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,9 +1,9 @@
 #pragma once
 #include "app/cli/command_line.h"
 #include "app/cli/simulator_process.h"
-#include "measurement/instrument_line.h"
-#include "measurement/port_bindings.h"
-#include "measurement/qt_serial_device.h"
+#include "measurement/line/instrument_line.h"
+#include "measurement/line/port_bindings.h"
+#include "measurement/line/qt_serial_device.h"
 
 #include <QSettings>
 #include <memory>

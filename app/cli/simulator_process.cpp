@@ -1,6 +1,6 @@
 #include "app/cli/simulator_process.h"
 
-#include "measurement/port_bindings.h"
+#include "measurement/line/port_bindings.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

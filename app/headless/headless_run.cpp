@@ -1,7 +1,7 @@
 #include "app/headless/headless_run.h"
 
-#include "measurement/run_notices.h"
-#include "measurement/run_progress.h"
+#include "measurement/words/run_notices.h"
+#include "measurement/words/run_progress.h"
 
 namespace vesk {
 

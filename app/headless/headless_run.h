@@ -1,6 +1,6 @@
 #pragma once
 #include "app/headless/error_stream.h"
-#include "measurement/measurement_run.h"
+#include "measurement/run/measurement_run.h"
 
 #include "app/headless/service_notifier.h"
 

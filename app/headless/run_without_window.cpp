@@ -5,8 +5,8 @@
 #include "app/headless/headless_run.h"
 #include "app/headless/service_notifier.h"
 #include "app/headless/stop_signals.h"
-#include "measurement/field_rules.h"
-#include "measurement/output_file.h"
+#include "measurement/dialog_rules/field_rules.h"
+#include "measurement/log/output_file.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "app/whole_run/read_out.h"
 
 #include "common/number_format.h"
-#include "measurement/run_record.h"
+#include "measurement/record/run_record.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,8 +2,8 @@
 // A log opened for the whole-run chart: its samples as the file grows, and
 // the wall-clock instant of its Start from the run record beside it.
 #include "chart/whole_run_chart.h"
-#include "measurement/log_reader.h"
-#include "measurement/run_record_read.h"
+#include "measurement/log/log_reader.h"
+#include "measurement/record/run_record_read.h"
 
 #include <string>
 

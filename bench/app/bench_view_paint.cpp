@@ -15,7 +15,7 @@
 //     each power of ten after it, and at the end.
 #include "tests/support/fakes.h"
 #include "chart/image_dc.h"
-#include "measurement/sample_history.h"
+#include "measurement/run/sample_history.h"
 #include "app/vesk_view.h"
 
 #include <QApplication>

@@ -5,8 +5,8 @@
 // worst) matters as much as the median. The file lives under the build tree,
 // on a real disk: a tmpfs would make the flush free. VESK_BENCH_DIR picks
 // another folder.
-#include "measurement/data_log.h"
-#include "measurement/file_log_storage.h"
+#include "measurement/log/data_log.h"
+#include "measurement/log/file_log_storage.h"
 
 #include <algorithm>
 #include <chrono>

@@ -1,7 +1,7 @@
 // Figures of a run: processor time and wall time per sample against the
 // simulated instrument, and memory over a long run.
 #include "tests/support/fakes.h"
-#include "measurement/qt_serial_device.h"
+#include "measurement/line/qt_serial_device.h"
 #include "tools/sim_instrument.h"
 
 #include <QTemporaryDir>

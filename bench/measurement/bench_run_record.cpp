@@ -4,8 +4,8 @@
 // folder); and how many rewrites a day-long run at one sample per second
 // with one disconnection of a minute makes, counted over a scripted line in
 // fake time.
-#include "measurement/run_record.h"
-#include "measurement/run_record_file.h"
+#include "measurement/record/run_record.h"
+#include "measurement/record/run_record_file.h"
 #include "tests/support/fakes.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // locale, and the shown form of a double read back.
 //
 // Input: the edit's text; its first 8 bytes are also taken as a double to show.
-#include "measurement/dialog_parse.h"
+#include "measurement/dialog_rules/dialog_parse.h"
 #include "fuzz/measurement/fuzz_check.h"
 
 #include <bit>

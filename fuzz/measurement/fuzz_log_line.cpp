@@ -5,7 +5,7 @@
 //
 // Input: a log file's bytes; the first byte also chooses where the file is
 // cut for the read in two pieces.
-#include "measurement/log_reader.h"
+#include "measurement/log/log_reader.h"
 #include "fuzz/measurement/fuzz_check.h"
 
 #include <charconv>

@@ -5,7 +5,7 @@
 // samples' ":READ?" with them in turn, then repeats the last one.
 #include "tests/support/fakes.h"
 #include "fuzz/measurement/fuzz_check.h"
-#include "measurement/reply_parse.h"
+#include "measurement/line/reply_parse.h"
 
 #include <QDir>
 #include <QTemporaryDir>

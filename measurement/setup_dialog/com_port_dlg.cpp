@@ -1,8 +1,8 @@
 #include "measurement/setup_dialog/com_port_dlg.h"
 
 #include "common/app_identity.h"
-#include "measurement/dialog_parse.h"
-#include "measurement/field_rules.h"
+#include "measurement/dialog_rules/dialog_parse.h"
+#include "measurement/dialog_rules/field_rules.h"
 #include "ui_setup_dialog.h"
 
 #include <QFileDialog>

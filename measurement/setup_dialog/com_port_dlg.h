@@ -1,8 +1,8 @@
 #pragma once
-#include "measurement/port_bindings.h"
+#include "measurement/line/port_bindings.h"
 #include "measurement/setup_dialog/serial_devices.h"
-#include "measurement/field_rules.h"
-#include "measurement/setup_settings.h"
+#include "measurement/dialog_rules/field_rules.h"
+#include "measurement/run/setup_settings.h"
 
 #include <QDialog>
 #include <QString>

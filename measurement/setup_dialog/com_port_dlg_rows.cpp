@@ -2,7 +2,7 @@
 // for, and where the log will go.
 #include "measurement/setup_dialog/com_port_dlg.h"
 
-#include "measurement/output_file.h"
+#include "measurement/log/output_file.h"
 #include "ui_setup_dialog.h"
 
 #include <QDir>

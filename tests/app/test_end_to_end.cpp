@@ -4,7 +4,7 @@
 #include "app/command_ids.h"
 #include "app/main_frame.h"
 #include "common/number_format.h"
-#include "measurement/qt_serial_device.h"
+#include "measurement/line/qt_serial_device.h"
 #include "tests/chart/recording_dc.h"
 #include "tools/sim_instrument.h"
 

@@ -4,10 +4,10 @@
 #include "tests/support/row_name.h"
 #include "app/command_ids.h"
 #include "app/cli/command_line.h"
-#include "measurement/device_path.h"
+#include "measurement/line/device_path.h"
 #include "tests/app/frame_fixture.h"
-#include "measurement/port_bindings.h"
-#include "measurement/remembered_ports.h"
+#include "measurement/line/port_bindings.h"
+#include "measurement/line/remembered_ports.h"
 #include "tools/sim_instrument.h"
 
 #include <QComboBox>

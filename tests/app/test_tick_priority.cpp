@@ -3,7 +3,7 @@
 // is handled, before the next sample starts.
 #include "app/command_ids.h"
 #include "app/main_frame.h"
-#include "measurement/run_notices.h"
+#include "measurement/words/run_notices.h"
 
 #include "tests/support/fakes.h"
 

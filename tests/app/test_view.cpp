@@ -7,7 +7,7 @@
 #include "tests/support/fakes.h"
 
 #include <gtest/gtest.h>
-#include "measurement/sample_history.h"
+#include "measurement/run/sample_history.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A data log file in memory on a disk that can fill up, lose its directory,
 // fail to flush or close, and recover; it records every call.
-#include "measurement/log_storage.h"
+#include "measurement/log/log_storage.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 // A folder in memory under the run record's file steps: any one step can
 // fail, or the program can stop (a crash, a power cut) in the middle of it.
-#include "measurement/run_record_file.h"
+#include "measurement/record/run_record_file.h"
 
 #include <map>
 #include <string>

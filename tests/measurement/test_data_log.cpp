@@ -1,5 +1,5 @@
-#include "measurement/data_log.h"
-#include "measurement/run_notices.h"
+#include "measurement/log/data_log.h"
+#include "measurement/words/run_notices.h"
 
 #include "tests/support/fakes.h"
 #include "tests/support/row_name.h"

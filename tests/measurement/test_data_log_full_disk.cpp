@@ -1,8 +1,8 @@
 // The data log on a real file system that fills up: a 16 KiB tmpfs mounted
 // for each test. Mounting needs root; elsewhere the test is skipped.
 #ifdef __linux__
-#include "measurement/data_log.h"
-#include "measurement/run_notices.h"
+#include "measurement/log/data_log.h"
+#include "measurement/words/run_notices.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,8 +1,8 @@
 // The data log on a disk that fills up, loses its directory or fails to
 // close: the file holds only whole lines, and the lines that could not be
 // written arrive later, in time order.
-#include "measurement/data_log.h"
-#include "measurement/run_notices.h"
+#include "measurement/log/data_log.h"
+#include "measurement/words/run_notices.h"
 #include "tests/support/row_name.h"
 #include "tests/measurement/fake_log_storage.h"
 

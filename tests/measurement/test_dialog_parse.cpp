@@ -1,4 +1,4 @@
-#include "measurement/dialog_parse.h"
+#include "measurement/dialog_rules/dialog_parse.h"
 
 #include <clocale>
 #include "tests/support/row_name.h"

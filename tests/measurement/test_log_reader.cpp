@@ -2,7 +2,7 @@
 // exactly; appends, lines cut across reads, emptied, cut back and replaced
 // files, each giving what a fresh read of the file gives.
 #include "common/number_format.h"
-#include "measurement/log_reader.h"
+#include "measurement/log/log_reader.h"
 #include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 

@@ -1,10 +1,10 @@
 // The run's rules on a scripted line: what goes out when, what is logged
 // and kept, and what the user is told.
-#include "measurement/data_log.h"
+#include "measurement/log/data_log.h"
 #include "tests/support/row_name.h"
 #include "tests/support/fakes.h"
-#include "measurement/run_notices.h"
-#include "measurement/run_progress.h"
+#include "measurement/words/run_notices.h"
+#include "measurement/words/run_progress.h"
 #include "tests/support/temp_dir.h"
 
 #include <QDir>

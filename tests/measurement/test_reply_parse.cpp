@@ -1,4 +1,4 @@
-#include "measurement/reply_parse.h"
+#include "measurement/line/reply_parse.h"
 
 #include <cmath>
 #include "tests/support/row_name.h"

@@ -1,7 +1,7 @@
 // The words of a failed Start, chosen from its kind alone: the message box
 // keeps its short text, the details (and the status bar) say which file or
 // device and why.
-#include "measurement/run_notices.h"
+#include "measurement/words/run_notices.h"
 #include "tests/support/fakes.h"
 #include "tests/support/row_name.h"
 

@@ -1,5 +1,5 @@
 // Whole runs against the simulated instrument.
-#include "measurement/data_log.h"
+#include "measurement/log/data_log.h"
 #include "tests/support/sim_fixture.h"
 
 #include <QEventLoop>

@@ -1,8 +1,8 @@
 // The run record: replaced whole or not at all, rewritten when the run's
 // state changes, and never in the way of the run.
-#include "measurement/output_file.h"
-#include "measurement/run_notices.h"
-#include "measurement/run_progress.h"
+#include "measurement/log/output_file.h"
+#include "measurement/words/run_notices.h"
+#include "measurement/words/run_progress.h"
 #include "tests/measurement/fake_log_storage.h"
 #include "tests/measurement/fake_record_steps.h"
 #include "tests/support/fakes.h"

@@ -1,7 +1,7 @@
 // The run record of whole runs against the simulated instrument, read back
 // from its file with Qt's JSON parser, for each way a run ends here.
 #include "common/app_identity.h"
-#include "measurement/device_path.h"
+#include "measurement/line/device_path.h"
 #include "tests/support/row_name.h"
 #include "tests/support/sim_fixture.h"
 

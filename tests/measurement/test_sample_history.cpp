@@ -1,4 +1,4 @@
-#include "measurement/sample_history.h"
+#include "measurement/run/sample_history.h"
 
 #include <gtest/gtest.h>
 #include "tests/support/row_name.h"

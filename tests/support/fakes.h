@@ -1,8 +1,8 @@
 #pragma once
 // Small doubles for driving a run without a window, a port or real time.
-#include "measurement/instrument_link.h"
-#include "measurement/measurement_run.h"
-#include "measurement/run_notices.h"
+#include "measurement/line/instrument_link.h"
+#include "measurement/run/measurement_run.h"
+#include "measurement/words/run_notices.h"
 #include "tests/support/line_with_run.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #pragma once
 // A run's state and history of its own, with a line to the instrument that
 // writes into them: what every test of the run or the window stands on.
-#include "measurement/instrument_line.h"
-#include "measurement/sample_history.h"
+#include "measurement/line/instrument_line.h"
+#include "measurement/run/sample_history.h"
 
 #include <memory>
 

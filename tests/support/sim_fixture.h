@@ -2,7 +2,7 @@
 // One simulated instrument on a pseudo-terminal, bound to COM1, with the real
 // serial device, clock and link in front of it.
 #include "tests/support/fakes.h"
-#include "measurement/qt_serial_device.h"
+#include "measurement/line/qt_serial_device.h"
 #include "tools/sim_instrument.h"
 #include "tests/support/temp_dir.h"
 

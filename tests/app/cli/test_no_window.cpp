@@ -1,6 +1,6 @@
 // The program without a window, run as a child process with no display,
 // against the simulated instrument on a pseudo-terminal.
-#include "measurement/remembered_ports.h"
+#include "measurement/line/remembered_ports.h"
 #include "tests/support/row_name.h"
 #include "tools/sim_instrument.h"
 

@@ -1,0 +1,31 @@
+#pragma once
+#include "measurement/log/log_storage.h"
+
+namespace vesk {
+
+// The data log's file through the system's own file calls (POSIX): each
+// Write goes to the file system at once, so its failure is seen at the line
+// that caused it, and Sync is fdatasync. A FIFO or device is opened without
+// blocking and written like any file; a socket is connected to.
+class FileLogStorage final : public ILogStorage {
+public:
+    FileLogStorage();
+    ~FileLogStorage() override;
+    FileLogStorage(const FileLogStorage&) = delete;
+    FileLogStorage& operator=(const FileLogStorage&) = delete;
+
+    FileKind KindOf(const std::string& path) override;
+    bool Open(const std::string& path, std::string* error) override;
+    bool Size(std::uint64_t* bytes, std::string* error) override;
+    bool Write(std::string_view data, std::string* error) override;
+    bool Truncate(std::uint64_t bytes, std::string* error) override;
+    bool Sync(std::string* error) override;
+    bool Close(std::string* error) override;
+    bool Remove(const std::string& path, std::string* error) override;
+    bool SyncFolder(const std::string& path, std::string* error) override;
+
+private:
+    int m_fd = -1;
+};
+
+} // namespace vesk

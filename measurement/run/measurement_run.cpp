@@ -1,0 +1,330 @@
+#include "measurement/run/measurement_run.h"
+
+#include "common/number_format.h"
+#include "measurement/line/reply_parse.h"
+#include "measurement/log/output_file.h"
+#include "measurement/run/record_of.h"
+#include "measurement/run/sample_history.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vesk {
+namespace {
+
+constexpr double kResistanceRange = 1000.0; // ohms
+constexpr double kFieldOneScale = 1000.0;   // V across 1 mA, read as ohms
+
+// The instrument ends every reply with a carriage return.
+bool EndsReply(const char* buffer, int bytes)
+{
+    return bytes > 0 && (buffer[bytes - 1] == '\r' || buffer[bytes - 1] == '\n');
+}
+
+} // namespace
+
+MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
+                               IClock& clock, Collaborators collaborators, ILogStorage* logStorage,
+                               IRecordSteps* recordSteps)
+    : m_run(run),
+      m_history(history),
+      m_link(link),
+      m_clock(clock),
+      m_with(collaborators),
+      m_log(logStorage ? std::make_unique<DataLog>(*logStorage) : std::make_unique<DataLog>()),
+      m_ownRecordSteps(recordSteps ? nullptr : std::make_unique<FileRecordSteps>()),
+      m_recordSteps(recordSteps ? *recordSteps : *m_ownRecordSteps)
+{
+}
+
+MeasurementRun::~MeasurementRun()
+{
+    if (m_run.running)
+        StopMeasurement();
+}
+
+double MeasurementRun::ClockSeconds()
+{
+    return static_cast<double>(m_clock.NowMs()) / 1000.0;
+}
+
+double MeasurementRun::RunSeconds()
+{
+    return ClockSeconds() - m_run.startTime;
+}
+
+double MeasurementRun::SecondsDisconnected() const
+{
+    double seconds = 0.0;
+    for (const Outage& outage : m_outages)
+        seconds += outage.to - outage.from;
+    return seconds;
+}
+
+void MeasurementRun::OnMeasurementStart()
+{
+    if (m_run.running)
+        return;
+    (void)StartMeasurement(); // its failures have been shown already
+    m_with.repaint.RequestRepaint();
+}
+
+int MeasurementRun::StartMeasurement()
+{
+    m_startFailure.reset();
+    const auto settings = m_with.settings.PromptSettings((m_run.portNumber - 1) & 3);
+    if (!settings)
+        return -1;
+
+    m_run.portNumber = settings->portIndex + 1;
+    m_run.sampleInterval = settings->interval;
+    m_run.measurementTime = settings->measurementTime;
+    m_strOutputFile = settings->outputFile;
+    m_dOutputVoltage = settings->voltage;
+
+    // The file is checked first and emptied only once the port is open, so
+    // that a Start that fails leaves every file as it was.
+    std::string reason;
+    if (!m_log->Open(m_strOutputFile, &reason))
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    if (!m_link.OpenPort(m_run.portNumber)) {
+        m_log->Abandon();
+        return FailStart({StartFailure::Kind::Port, m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen(), {}});
+    }
+    if (!m_log->Empty(&reason)) {
+        m_link.ClosePort();
+        m_log->Abandon();
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    }
+
+    m_run.sampleCount = 0;
+    m_run.tickCount = 0;
+    m_run.lastSampleFailed = 0;
+    m_lastReadEnd = ReadEnd::Reply;
+    m_samplesTaken = m_samplesFailed = m_samplesWithoutReply = m_samplesSkipped = 0;
+    m_outages.clear();
+    m_downSince.reset();
+    m_lastFailure = SampleFailure::None;
+    m_failing = false;
+    m_recorded = {};
+    m_endReason = RunEndReason::Running;
+    m_endedAt = {};
+    m_exitStatus.reset();
+    m_recordWrites = 0;
+    m_recordTrouble.clear();
+    // Read together, so that wall time = start + a line's seconds.
+    m_run.startTime = ClockSeconds();
+    m_startedAt = QDateTime::currentDateTime();
+    m_run.running = 1;
+
+    m_startDevice = m_link.LastDevice();
+    m_recordPath = m_log->IsStream() ? std::string() : RecordPathFor(m_strOutputFile);
+    if (!m_recordPath.empty())
+        m_startFacts = FactsOfDevice(m_startDevice);
+    WriteRecord();
+
+    m_link.SendCommand("*RST\r");
+    m_link.SendCommand(":OUTP ON\r");
+    return 0;
+}
+
+// Kept for the status bar and shown at once; Start returns 1.
+int MeasurementRun::FailStart(StartFailure failure)
+{
+    m_startFailure = std::move(failure);
+    m_with.messages.ShowStartFailure(*m_startFailure);
+    return 1;
+}
+
+void MeasurementRun::OnMeasurementStop()
+{
+    StopMeasurement();
+    m_with.repaint.RequestRepaint();
+}
+
+void MeasurementRun::StopMeasurement(RunEndReason reason)
+{
+    m_link.SendCommand(":OUTP OFF\r");
+    if (m_downSince)
+        m_outages.push_back({*m_downSince, RunSeconds()});
+    m_downSince.reset();
+    m_link.ClosePort();
+    m_run.running = 0;
+    // One last try for lines the disk refused; what stays held is reported.
+    m_log->Finish();
+    m_endReason = reason;
+    m_endedAt = QDateTime::currentDateTime();
+    m_endedAfter = RunSeconds();
+    WriteRecord();
+}
+
+// The record's counts follow: the lines are no longer held.
+bool MeasurementRun::SaveHeldLines(const std::string& path, std::string* error)
+{
+    if (!m_log->SaveHeldTo(path, error))
+        return false;
+    WriteRecord();
+    return true;
+}
+
+void MeasurementRun::SetExitStatus(int status)
+{
+    m_exitStatus = status;
+    WriteRecord();
+}
+
+// Never stops the run: a failure is kept for the notices, and the next
+// write tries again.
+void MeasurementRun::WriteRecord()
+{
+    if (m_recordPath.empty())
+        return;
+    m_recorded = StateNow();
+    std::string reason;
+    ++m_recordWrites;
+    if (ReplaceFile(m_recordSteps, m_recordPath, RecordJson(RecordOf(*this)).toStdString(), &reason))
+        m_recordTrouble.clear();
+    else
+        m_recordTrouble = reason;
+}
+
+MeasurementRun::RecordedState MeasurementRun::StateNow() const
+{
+    return {m_run.disconnected != 0, m_log->HeldCount() > 0, m_failing};
+}
+
+void MeasurementRun::RecordOnChange()
+{
+    if (StateNow() != m_recorded)
+        WriteRecord();
+}
+
+void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
+{
+    if (!m_run.running) {
+        m_run.tickCount = 0;
+        return;
+    }
+    const int next = NextTickCount();
+    // Due samples among the ticks a held read swallowed are not taken.
+    const int lastSkipped = std::min(next - 1, m_run.measurementTime);
+    if (lastSkipped > m_run.tickCount)
+        m_samplesSkipped += static_cast<std::uint64_t>(lastSkipped / m_run.sampleInterval -
+                                                       m_run.tickCount / m_run.sampleInterval);
+    m_run.tickCount = next;
+    if (m_run.tickCount > m_run.measurementTime) {
+        StopMeasurement(RunEndReason::TimeUp);
+        return;
+    }
+    if (m_run.tickCount % m_run.sampleInterval != 0)
+        return;
+    TakeSample();
+    NoteLineState();
+    RecordOnChange();
+}
+
+// The count of a tick that arrives now: one more than the last, unless a
+// read held the thread (20 s with a silent instrument) and swallowed the
+// ticks that fell due meanwhile. So that the measurement time is time, the
+// count then jumps to the seconds gone by since Start.
+int MeasurementRun::NextTickCount() const
+{
+    const double seconds = std::round(static_cast<double>(m_clock.NowMs()) / 1000.0 - m_run.startTime);
+    if (seconds <= m_run.tickCount + 1)
+        return m_run.tickCount + 1;
+    return static_cast<int>(std::min<double>(seconds, m_run.measurementTime + 1.0));
+}
+
+// Outages begin at the sample that found the line gone and end at the one
+// that opened it again.
+void MeasurementRun::NoteLineState()
+{
+    if (m_run.disconnected && !m_downSince) {
+        m_downSince = RunSeconds();
+    } else if (!m_run.disconnected && m_downSince) {
+        m_outages.push_back({*m_downSince, RunSeconds()});
+        m_downSince.reset();
+    }
+}
+
+bool MeasurementRun::SampleDueOnNextTick() const
+{
+    const int next = NextTickCount();
+    return m_run.running && next <= m_run.measurementTime && next % m_run.sampleInterval == 0;
+}
+
+// After a hang-up the port is closed; a sample that falls due tries once to
+// open the same device again and, when it opens, goes on at once. No *RST:
+// the per-sample commands set the instrument up fully. A sample that cannot
+// be taken is not logged, so the log shows the gap.
+bool MeasurementRun::LineReady()
+{
+    if (!m_run.disconnected)
+        return true;
+    if (m_link.OpenPort(m_run.portNumber)) {
+        NoteLineState(); // the outage ends here, not after this sample
+        return true;
+    }
+    SampleFailed(SampleFailure::LineDown);
+    return false;
+}
+
+// A sample fell due and gave no value: counted, and the window shows why.
+void MeasurementRun::SampleFailed(SampleFailure why)
+{
+    ++m_samplesFailed;
+    m_lastFailure = why;
+    m_failing = true;
+    m_with.repaint.RequestRepaint();
+}
+
+void MeasurementRun::TakeSample()
+{
+    if (!LineReady())
+        return;
+    // Whatever came after the last read ended (the tail of an over-long
+    // reply, a reply too late for its read) answers no query of this sample.
+    m_link.DiscardInput();
+    // Set up a 4-wire resistance measurement with a current source, then
+    // trigger one reading. The whole set-up is repeated before every reading
+    // so that a front-panel change in between cannot spoil the run.
+    static const std::string range = ":SENS:RES:RANG " + FormatGeneral(kResistanceRange) + "\r";
+    const char* const commands[] = {
+        ":SENS:FUNC \"RES\"\r", range.c_str(), ":SENS:RES:MODE AUTO\r", ":SENS:RES:OCOM ON\r",
+        ":SOUR:FUNC CURR\r", ":SYST:RSEN ON\r", ":OUTP ON\r", ":READ?\r",
+    };
+    for (const char* command : commands)
+        m_link.SendCommand(command);
+
+    char buffer[InstrumentLink::kReplyBufferSize];
+    const ReplyResult reply = m_link.ReadReply(buffer);
+    m_lastReadEnd = reply.end;
+    if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
+        // A reply cut off by the hang-up may end in half a number.
+        SampleFailed(SampleFailure::CutOff);
+        return;
+    }
+
+    m_strReply = FilterReply(buffer);
+    const int fields = ParseReply(m_strReply, m_run.reading);
+    if (fields == 0) {
+        // Nothing usable came back: no value is invented and nothing is
+        // logged under a new time; the window tells the user instead.
+        m_run.lastSampleFailed = 1;
+        ++m_samplesWithoutReply;
+        SampleFailed(SampleFailure::NoReply);
+        return;
+    }
+    m_run.reading[0] *= kFieldOneScale;
+    m_run.lastSampleFailed = 0;
+    m_failing = false;
+    m_run.elapsedTime = ClockSeconds() - m_run.startTime;
+
+    ++m_samplesTaken;
+    // A line the disk refuses is held and follows later; the status bar says so.
+    (void)m_log->AppendLogLine(m_run.elapsedTime, m_run.reading[0]);
+    AppendSample(m_run, m_history);
+    m_with.repaint.RequestRepaint();
+}
+
+} // namespace vesk

@@ -1,0 +1,20 @@
+#pragma once
+#include "measurement/line/serial_device.h"
+
+#include <string>
+
+namespace vesk {
+
+// Why a confirmed Start did not run: the output file or the port, and what
+// the system said. The words the user reads are chosen from it in one place
+// (run_notices).
+struct StartFailure {
+    enum class Kind { File, Port };
+
+    Kind kind = Kind::File;
+    std::string target; // File: the output file's name as given; Port: "COM3 (/dev/ttyUSB0)"
+    OpenResult open;    // Port: how the open ended
+    std::string reason; // File: the system's reason, never empty
+};
+
+} // namespace vesk

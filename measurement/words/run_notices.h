@@ -1,0 +1,50 @@
+#pragma once
+#include "measurement/run/start_failure.h"
+
+#include <string>
+
+namespace vesk {
+
+class DataLog;
+class MeasurementRun;
+
+// The notices that tell the user what stands in the way of a run, chosen
+// from its typed state: for the window's status bar and message boxes and
+// for standard error without a window.
+
+// A failed Start's message box: its short text, and the whole account
+// behind "Show Details...", empty where it would only repeat the text.
+struct MessageText {
+    std::string text;
+    std::string details;
+};
+MessageText StartFailureMessage(const StartFailure& failure);
+
+// The whole account of a failed Start, e.g. "Can't open serial port COM3
+// (/dev/ttyUSB0): another program is using it" or "Can't create file :
+// /home/u/none/run.txt: No such file or directory".
+std::string StartFailureNotice(const StartFailure& failure);
+
+// What stands in the way of the run right now, or kept the last Start from
+// running; empty when all is well and after a run (its end notice tells).
+std::string RunNotice(const MeasurementRun& run);
+
+// Shown before a sample that follows a silent one, while the window is
+// held by the read.
+std::string WaitingNotice(const MeasurementRun& run);
+
+// The log's lines that are not in its file, for example "3 log lines held
+// for /data/run.txt: No space left on device, 12 dropped"; after they are
+// written only the dropped count is left ("12 log lines dropped from
+// /data/run.txt"). Empty when all is in the file.
+std::string HeldLinesNotice(const DataLog& log);
+
+// "started 2026-12-15T13:05:01+01:00 on COM1 (/dev/ttyUSB0), every 1 s for
+// 1000 s, log /home/u/run.txt": where and when a run began, to the second.
+std::string StartNotice(const MeasurementRun& run);
+
+// "Run record /data/run.txt.json not written: Permission denied" while the
+// latest write of the run's record failed; empty otherwise.
+std::string RecordNotice(const MeasurementRun& run);
+
+} // namespace vesk
