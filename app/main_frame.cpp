@@ -200,14 +200,15 @@ void CMainFrame::ShowLogIfItIsOne(const QString& path)
 // showing the run before, and follows it at once on every tick.
 void CMainFrame::FollowRun()
 {
-    const MeasurementRun& run = m_view->Run();
-    if (!run.State().running || run.m_strOutputFile == m_runLog || run.Log().IsStream()) {
-        if (m_wholeRun && m_wholeRun->isVisible() && run.State().running)
+    const DataLog& log = m_view->Run().Log();
+    const bool running = m_view->IsRunning();
+    if (!running || log.Path() == m_runLog || log.IsStream()) {
+        if (m_wholeRun && m_wholeRun->isVisible() && running)
             m_wholeRun->Follow();
         return;
     }
     const bool showingRun = m_wholeRun && m_wholeRun->LogPath() == QString::fromStdString(m_runLog);
-    m_runLog = run.m_strOutputFile;
+    m_runLog = log.Path();
     if (showingRun)
         m_wholeRun->ShowLog(QString::fromStdString(m_runLog));
 }
@@ -304,7 +305,7 @@ void CMainFrame::OnCommand(int id)
         break;
     case cmd::MeasurementStop:
         // Offered only while a run is active; an accelerator cannot reach it otherwise.
-        if (m_view->Run().State().running)
+        if (m_view->IsRunning())
             m_view->OnMeasurementStop();
         break;
     case cmd::ViewStatusBar:

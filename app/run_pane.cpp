@@ -32,17 +32,18 @@ RunPane::RunPane(QStatusBar* bar)
 void RunPane::Show(const MeasurementRun& run, RunEnd end, bool noticeShown)
 {
     const bool running = run.State().running != 0;
+    const RunAccount account = run.Account();
     // The log's lines count from Start; the wall clock is on hover.
-    const QString times = QString::fromStdString(RunTimes(run));
+    const QString times = QString::fromStdString(RunTimes(account));
     if (running) {
-        const RunProgress progress = ProgressOf(run);
+        const RunProgress progress = ProgressOf(run.State(), account);
         m_samples->setText(QString::fromStdString(progress.samples));
         m_path->SetFullText(QString::fromStdString(progress.path));
         m_timeLeft->setText(QString::fromStdString(progress.timeLeft));
         m_samples->setToolTip(times);
         m_timeLeft->setToolTip(times);
     } else {
-        m_path->SetFullText(QString::fromStdString(RunEndNotice(run, end)));
+        m_path->SetFullText(QString::fromStdString(RunEndNotice(account, end)));
         if (end != RunEnd::None && !times.isEmpty())
             m_path->setToolTip(m_path->FullText() + QLatin1Char('\n') + times);
     }

@@ -140,7 +140,7 @@ void CVeskView::YieldToUser()
     m_yielding = true;
     yieldToUser();
     if (m_state.running && m_run.SampleDueOnNextTick() && m_run.LastReadWasSilent()) {
-        emit waitingForInstrument(QString::fromStdString(WaitingNotice(m_run)));
+        emit waitingForInstrument(QString::fromStdString(WaitingNotice(m_run.Account().port)));
         yieldToUser();
     }
     m_yielding = false;
@@ -176,12 +176,12 @@ void CVeskView::RunEnded(RunEnd end)
 {
     m_runEnd = end;
     emit runChanged();
-    const DataLog& log = m_run.Log();
-    if (log.HeldCount() == 0 || m_closing)
+    const LogLines lines = m_run.Account().lines;
+    if (lines.held == 0 || m_closing)
         return;
     const QString text = QStringLiteral("%1 could not be written to %2: %3")
-                             .arg(QString::fromStdString(Counted(log.HeldCount(), "log line", "log lines")),
-                                  QString::fromStdString(log.Path()), QString::fromStdString(log.HeldReason()));
+                             .arg(QString::fromStdString(Counted(lines.held, "log line", "log lines")),
+                                  QString::fromStdString(lines.path), QString::fromStdString(lines.reason));
     const QString target = offerHeldLines(text);
     if (target.isEmpty())
         return;
@@ -229,10 +229,11 @@ void CVeskView::OnUpdateMeasurementStop(CCmdUI* pCmdUI) const
 
 QString CVeskView::RunProblem() const
 {
+    const RunAccount account = m_run.Account();
     // A run that ended short of a whole log says why, where notices go.
-    if (!m_state.running && m_runEnd != RunEnd::None && !RunTrouble(m_run).empty())
-        return QString::fromStdString(RunEndNotice(m_run, m_runEnd));
-    return QString::fromStdString(RunNotice(m_run));
+    if (!m_state.running && m_runEnd != RunEnd::None && !RunTrouble(account).empty())
+        return QString::fromStdString(RunEndNotice(account, m_runEnd));
+    return QString::fromStdString(RunNotice(m_state, account, m_run.FailedStart()));
 }
 
 std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)

@@ -40,6 +40,8 @@ public:
     QString RunProblem() const;
     // How the latest run ended; None while one runs or after another Start.
     RunEnd LastRunEnd() const { return m_runEnd; }
+    // A measurement runs: Stop is offered.
+    bool IsRunning() const { return m_state.running != 0; }
     // The window is closing: a running measurement stops as Stop does, and no
     // sample follows.
     void OnClose();

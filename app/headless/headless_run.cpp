@@ -22,8 +22,8 @@ bool HeadlessRun::Start()
 {
     if (m_run.StartMeasurement() != 0)
         return false;
-    m_err.Say(Priority::Info, StartNotice(m_run));
-    Note(RunNotice(m_run)); // a record that could not be written
+    m_err.Say(Priority::Info, StartNotice(m_state, m_run.Account()));
+    Note(RunNotice(m_state, m_run.Account(), m_run.FailedStart())); // a record that could not be written
     m_ticker.start();
     // The port is open and the log emptied: from here on a restart would
     // lose a running measurement, so this is the moment the manager waits for.
@@ -79,30 +79,25 @@ void HeadlessRun::TellManager(const std::string& state)
 // way, as systemctl status shows it.
 std::string HeadlessRun::Status() const
 {
-    const RunProgress progress = ProgressOf(m_run);
+    const RunAccount account = m_run.Account();
+    const RunProgress progress = ProgressOf(m_state, account);
     std::string status = progress.samples + ", " + progress.timeLeft + ", log " + progress.path;
-    if (const std::string notice = RunNotice(m_run); !notice.empty())
+    if (const std::string notice = RunNotice(m_state, account, m_run.FailedStart()); !notice.empty())
         status += "; " + notice;
     return status;
 }
 
 std::string HeadlessRun::Summary() const
 {
-    std::string summary = std::to_string(m_run.Log().WrittenCount()) + " samples written, " +
-                          std::to_string(m_run.SamplesFailed()) + " failed, " +
-                          std::to_string(m_run.Log().UnwrittenCount()) + " held, log " + m_run.m_strOutputFile;
-    if (const std::string trouble = RunTrouble(m_run); !trouble.empty())
-        summary += "; " + trouble;
-    if (m_run.Log().UnwrittenCount() > 0)
-        summary += " (every sample's line is on standard output above)";
-    return summary;
+    return RunSummary(m_run.Account());
 }
 
 int HeadlessRun::ExitStatus() const
 {
-    if (m_run.Log().UnwrittenCount() > 0)
+    const RunAccount account = m_run.Account();
+    if (account.lines.Unwritten() > 0)
         return kLinesNotWritten;
-    return m_run.SamplesTaken() == 0 ? kNoSample : kWhole;
+    return account.samplesTaken == 0 ? kNoSample : kWhole;
 }
 
 // Asked once, at Start: the values come from the command line.
@@ -125,18 +120,19 @@ void HeadlessRun::ShowStartFailure(const StartFailure& failure)
 // standard output, a failed sample's notice to standard error.
 void HeadlessRun::RequestRepaint()
 {
-    if (m_run.SamplesFailed() > m_failed) {
-        m_failed = m_run.SamplesFailed();
+    const RunAccount account = m_run.Account();
+    if (account.samplesFailed > m_failed) {
+        m_failed = account.samplesFailed;
         m_lastNote.clear(); // each failed sample is told
     }
-    if (m_run.SamplesTaken() > m_printed) {
-        m_printed = m_run.SamplesTaken();
+    if (account.samplesTaken > m_printed) {
+        m_printed = account.samplesTaken;
         std::string line = FormatLogLine(m_state.elapsedTime, m_state.reading[0]);
         line.replace(line.size() - 2, 2, "\n"); // the log's CR LF, as a terminal line
         std::fputs(line.c_str(), m_out);
         std::fflush(m_out);
     }
-    Note(RunNotice(m_run));
+    Note(RunNotice(m_state, account, m_run.FailedStart()));
 }
 
 // Other notices (log lines held) stand for many samples; each is told once.

@@ -49,7 +49,8 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         return Refuse(err, *refused, kBadValues);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
     if (HoldsData(settings.outputFile) && !commandLine.force)
-        return Refuse(err, settings.outputFile + " already holds data: add --force to replace it", kStartFailed);
+        return Refuse(err, FullPath(settings.outputFile) + " already holds data: add --force to replace it",
+                      kStartFailed);
 
     // The ports as the window has them.
     FrontEndLine line(commandLine, TheRunState());

@@ -73,7 +73,7 @@ int RunWindow(int argc, char** argv)
     });
     done.start(10);
     app.exec();
-    Report("window", cpu, view->Run().SamplesTaken());
+    Report("window", cpu, view->Run().Account().samplesTaken);
     return 0;
 }
 
@@ -89,7 +89,7 @@ int RunHeadless(int argc, char** argv)
     if (!run.Start())
         return 1;
     app.exec();
-    Report("headless", cpu, run.Run().SamplesTaken());
+    Report("headless", cpu, run.Run().Account().samplesTaken);
     std::fclose(sink);
     return 0;
 }

@@ -55,19 +55,18 @@ public:
 RunRecord DayRecord()
 {
     RunRecord r;
-    r.log = "/home/u/run.txt";
-    r.started = QDateTime::currentDateTime();
-    r.portName = "COM1";
-    r.device = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
-    r.openedPath = "/dev/ttyUSB0";
-    r.facts = {QString::fromStdString(r.device), "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI"};
-    r.interval = 1;
-    r.measurementTime = kDaySeconds;
-    r.voltage = 0.5;
-    r.samplesTaken = r.linesWritten = 86340;
-    r.samplesFailed = 60;
-    r.lastFailure = SampleFailure::LineDown;
-    r.disconnections.push_back({40000.31, 40060.32});
+    r.settings = {1, kDaySeconds, 0.5, 0};
+    RunAccount& a = r.account;
+    a.lines.path = "/home/u/run.txt";
+    a.started = QDateTime::currentDateTime();
+    a.port.name = "COM1";
+    a.port.device = "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0";
+    a.port.opened = "/dev/ttyUSB0";
+    a.port.facts = {QString::fromStdString(a.port.device), "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI"};
+    a.samplesTaken = a.lines.written = 86340;
+    a.samplesFailed = 60;
+    a.lastFailure = SampleFailure::LineDown;
+    a.outages.push_back({40000.31, 40060.32});
     return r;
 }
 
@@ -121,8 +120,9 @@ void BM_RewritesPerDay(benchmark::State& state)
         }
         run.SetExitStatus(0); // as a run without a window ends
         state.counters["rewrites"] = steps.writes;
-        state.counters["samples"] = static_cast<double>(run.SamplesTaken());
-        state.counters["outages"] = static_cast<double>(run.Outages().size());
+        const RunAccount account = run.Account();
+        state.counters["samples"] = static_cast<double>(account.samplesTaken);
+        state.counters["outages"] = static_cast<double>(account.outages.size());
     }
 }
 

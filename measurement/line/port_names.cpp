@@ -9,7 +9,12 @@ std::string PortMap::PortName(int portNumber)
 
 std::string PortMap::Describe(int portNumber) const
 {
-    return PortName(portNumber) + " (" + DeviceFor(portNumber) + ")";
+    return Describe(PortName(portNumber), DeviceFor(portNumber));
+}
+
+std::string PortMap::Describe(const std::string& portName, const std::string& device)
+{
+    return portName + " (" + device + ")";
 }
 
 bool PortMap::Bind(const std::string& binding, std::string* error)

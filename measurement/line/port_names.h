@@ -20,6 +20,7 @@ public:
     static std::string PortName(int portNumber);
     // "COM3 (/dev/ttyS2)": the port as the user chose it and the device it stands for.
     std::string Describe(int portNumber) const;
+    static std::string Describe(const std::string& portName, const std::string& device);
 
 private:
     std::map<int, std::string> m_bound;

@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "measurement/log/file_log_storage.h"
+#include "measurement/log/output_file.h"
 
 namespace vesk {
 namespace {
@@ -47,10 +48,12 @@ DataLog::~DataLog()
 
 bool DataLog::Open(const std::string& path, std::string* error)
 {
-    Attach(path);
+    // Bound once: every word and record that names the log shows this form,
+    // and a later change of the current directory cannot move it.
+    Attach(FullPath(path));
     error->clear();
-    m_created = m_storage.KindOf(path) == FileKind::Missing;
-    if (!m_storage.Open(path, error)) {
+    m_created = m_storage.KindOf(m_path) == FileKind::Missing;
+    if (!m_storage.Open(m_path, error)) {
         m_created = false; // nothing was made
         return Failed(error);
     }
@@ -97,6 +100,11 @@ bool DataLog::Create(const std::string& path, std::string* error)
         return true;
     Abandon();
     return false;
+}
+
+LogLines DataLog::Lines() const
+{
+    return {m_path, m_written, m_held.size(), m_dropped, m_saved, m_savedPath, m_reason};
 }
 
 void DataLog::Attach(const std::string& path)

@@ -1,4 +1,5 @@
 #pragma once
+#include "measurement/log/log_lines.h"
 #include "measurement/log/log_storage.h"
 
 #include <cstddef>
@@ -47,7 +48,8 @@ public:
     DataLog& operator=(const DataLog&) = delete;
 
     // Start in steps, so that a Start that fails changes no file. Open binds
-    // the log to its file, forgetting what an earlier run held, dropped or
+    // the log to its file by its full path (a relative name is taken from the
+    // current directory, once), forgetting what an earlier run held, dropped or
     // wrote, and checks that it can be written: a missing file is created,
     // nothing is emptied. Empty then empties a regular file and puts that on
     // the disk, folder included; Abandon instead removes a file that Open
@@ -73,8 +75,10 @@ public:
     // with the reason, when that fails.
     bool SaveHeldTo(const std::string& path, std::string* error);
 
-    // The file the log is bound to.
+    // The file the log is bound to: after Open, its full path.
     const std::string& Path() const { return m_path; }
+    // Its counts and names at this moment, as one value.
+    LogLines Lines() const;
     std::size_t HeldCount() const { return m_held.size(); }
     std::uint64_t DroppedCount() const { return m_dropped; }
     // Lines that have not reached the file: held still, dropped for room, or

@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QSysInfo>
 
+#include <cmath>
 #include <cstdlib>
 
 namespace vesk {
@@ -31,85 +32,70 @@ QJsonValue Instant(const QDateTime& at)
                        {"utc", at.toUTC().toString(Qt::ISODateWithMs)}};
 }
 
-QJsonObject PortObject(const RunRecord& r)
+// Seconds since Start to the ms, as the process clock counts them: a sum
+// like 12.345 - 1.234 is written 11.111, not 11.110999999999999.
+QJsonValue Seconds(double s)
 {
-    return {{"name", Text(r.portName)},
-            {"device", Text(r.device)},
-            {"opened", Text(r.openedPath)},
-            {"byId", Text(r.facts.byId)},
-            {"vendorId", Text(r.facts.vendorId)},
-            {"productId", Text(r.facts.productId)},
-            {"manufacturer", Text(r.facts.manufacturer)},
-            {"product", Text(r.facts.product)},
-            {"serialNumber", Text(r.facts.serialNumber)}};
+    return std::round(s * 1000.0) / 1000.0;
 }
 
-QJsonObject CountsObject(const RunRecord& r)
+QJsonObject PortObject(const RunPort& port)
 {
-    return {{"samplesTaken", double(r.samplesTaken)},
-            {"linesWritten", double(r.linesWritten)},
-            {"samplesFailed", double(r.samplesFailed)},
-            {"lastFailure", r.lastFailure == SampleFailure::None ? QJsonValue() : SampleFailureName(r.lastFailure)},
-            {"samplesSkipped", double(r.samplesSkipped)},
-            {"linesHeld", double(r.linesHeld)},
-            {"linesDropped", double(r.linesDropped)},
-            {"linesSaved", double(r.linesSaved)},
-            {"savedTo", r.savedTo.empty() ? QJsonValue() : QJsonValue(QString::fromStdString(r.savedTo))}};
+    return {{"name", Text(port.name)},
+            {"device", Text(port.device)},
+            {"opened", Text(port.opened)},
+            {"byId", Text(port.facts.byId)},
+            {"vendorId", Text(port.facts.vendorId)},
+            {"productId", Text(port.facts.productId)},
+            {"manufacturer", Text(port.facts.manufacturer)},
+            {"product", Text(port.facts.product)},
+            {"serialNumber", Text(port.facts.serialNumber)}};
 }
 
-QJsonArray Disconnections(const RunRecord& r)
+QJsonObject CountsObject(const RunAccount& a)
+{
+    return {{"samplesTaken", double(a.samplesTaken)},
+            {"linesWritten", double(a.lines.written)},
+            {"samplesFailed", double(a.samplesFailed)},
+            {"lastFailure", a.lastFailure == SampleFailure::None ? QJsonValue() : SampleFailureName(a.lastFailure)},
+            {"samplesSkipped", double(a.samplesSkipped)},
+            {"linesHeld", double(a.lines.held)},
+            {"linesDropped", double(a.lines.dropped)},
+            {"linesSaved", double(a.lines.saved)},
+            {"savedTo", Text(a.lines.savedTo)}};
+}
+
+QJsonArray Disconnections(const RunAccount& a)
 {
     QJsonArray list;
-    for (const RunRecord::Outage& outage : r.disconnections)
-        list.append(QJsonObject{{"from_s", outage.from}, {"to_s", outage.to ? QJsonValue(*outage.to) : QJsonValue()}});
+    for (const Outage& outage : a.outages)
+        list.append(QJsonObject{{"from_s", Seconds(outage.from)}, {"to_s", outage.to ? Seconds(*outage.to) : QJsonValue()}});
     return list;
 }
 
 } // namespace
 
-const char* EndReasonName(RunEndReason reason)
-{
-    switch (reason) {
-    case RunEndReason::Running: return "running";
-    case RunEndReason::TimeUp: return "time-up";
-    case RunEndReason::Stopped: return "stopped";
-    case RunEndReason::WindowClosed: return "window-closed";
-    case RunEndReason::Signal: return "signal";
-    }
-    return "running";
-}
-
-const char* SampleFailureName(SampleFailure failure)
-{
-    switch (failure) {
-    case SampleFailure::None: return "none";
-    case SampleFailure::NoReply: return "no-reply";
-    case SampleFailure::CutOff: return "cut-off";
-    case SampleFailure::LineDown: return "disconnected";
-    }
-    return "none";
-}
-
 QByteArray RecordJson(const RunRecord& r)
 {
-    const QJsonObject end{{"reason", EndReasonName(r.end)},
-                          {"at", Instant(r.ended)},
-                          {"elapsed_s", r.end == RunEndReason::Running ? QJsonValue() : QJsonValue(r.endedAfter)}};
-    const QJsonObject settings{{"interval_s", r.interval},
-                               {"measurementTime_s", r.measurementTime},
-                               {"outputVoltage_V", r.voltage},
-                               {"chartChannel", r.channel}};
+    const RunAccount& a = r.account;
+    const QJsonObject end{{"reason", EndReasonName(a.end)},
+                          {"at", Instant(a.ended)},
+                          {"elapsed_s", a.end == RunEndReason::Running ? QJsonValue() : Seconds(a.endedAfter)}};
+    const QJsonObject settings{{"interval_s", r.settings.interval},
+                               {"measurementTime_s", r.settings.measurementTime},
+                               {"outputVoltage_V", r.settings.voltage},
+                               {"chartChannel", r.settings.channel}};
     const QJsonObject record{{"program", kAppName},
                              {"version", kAppVersion},
                              {"host", QSysInfo::machineHostName()},
-                             {"log", Text(r.log)},
-                             {"started", Instant(r.started)},
-                             {"port", PortObject(r)},
+                             {"log", Text(a.lines.path)},
+                             {"started", Instant(a.started)},
+                             {"port", PortObject(a.port)},
                              {"settings", settings},
                              {"end", end},
-                             {"counts", CountsObject(r)},
-                             {"disconnections", Disconnections(r)},
-                             {"exitStatus", r.exitStatus ? QJsonValue(*r.exitStatus) : QJsonValue()}};
+                             {"counts", CountsObject(a)},
+                             {"disconnections", Disconnections(a)},
+                             {"exitStatus", a.exitStatus ? QJsonValue(*a.exitStatus) : QJsonValue()}};
     return QJsonDocument(record).toJson(QJsonDocument::Indented);
 }
 

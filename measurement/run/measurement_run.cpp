@@ -53,12 +53,13 @@ double MeasurementRun::RunSeconds()
     return ClockSeconds() - m_run.startTime;
 }
 
-double MeasurementRun::SecondsDisconnected() const
+RunAccount MeasurementRun::Account() const
 {
-    double seconds = 0.0;
-    for (const Outage& outage : m_outages)
-        seconds += outage.to - outage.from;
-    return seconds;
+    RunAccount account = m_account;
+    account.lines = m_log->Lines();
+    account.recordPath = m_recordPath;
+    account.recordTrouble = m_recordTrouble;
+    return account;
 }
 
 void MeasurementRun::OnMeasurementStart()
@@ -101,26 +102,20 @@ int MeasurementRun::StartMeasurement()
     m_run.tickCount = 0;
     m_run.lastSampleFailed = 0;
     m_lastReadEnd = ReadEnd::Reply;
-    m_samplesTaken = m_samplesFailed = m_samplesWithoutReply = m_samplesSkipped = 0;
-    m_outages.clear();
-    m_downSince.reset();
-    m_lastFailure = SampleFailure::None;
-    m_failing = false;
+    m_account = {};
     m_recorded = {};
-    m_endReason = RunEndReason::Running;
-    m_endedAt = {};
-    m_exitStatus.reset();
     m_recordWrites = 0;
     m_recordTrouble.clear();
     // Read together, so that wall time = start + a line's seconds.
     m_run.startTime = ClockSeconds();
-    m_startedAt = QDateTime::currentDateTime();
+    m_account.started = QDateTime::currentDateTime();
     m_run.running = 1;
 
-    m_startDevice = m_link.LastDevice();
-    m_recordPath = m_log->IsStream() ? std::string() : RecordPathFor(m_strOutputFile);
+    m_account.port = {PortMap::PortName(m_run.portNumber), m_link.Ports().DeviceFor(m_run.portNumber),
+                      m_link.LastDevice(), {}};
+    m_recordPath = m_log->IsStream() ? std::string() : RecordPathFor(m_log->Path());
     if (!m_recordPath.empty())
-        m_startFacts = FactsOfDevice(m_startDevice);
+        m_account.port.facts = FactsOfDevice(m_account.port.opened);
     WriteRecord();
 
     m_link.SendCommand("*RST\r");
@@ -145,16 +140,14 @@ void MeasurementRun::OnMeasurementStop()
 void MeasurementRun::StopMeasurement(RunEndReason reason)
 {
     m_link.SendCommand(":OUTP OFF\r");
-    if (m_downSince)
-        m_outages.push_back({*m_downSince, RunSeconds()});
-    m_downSince.reset();
+    EndOutage();
     m_link.ClosePort();
     m_run.running = 0;
     // One last try for lines the disk refused; what stays held is reported.
     m_log->Finish();
-    m_endReason = reason;
-    m_endedAt = QDateTime::currentDateTime();
-    m_endedAfter = RunSeconds();
+    m_account.end = reason;
+    m_account.ended = QDateTime::currentDateTime();
+    m_account.endedAfter = RunSeconds();
     WriteRecord();
 }
 
@@ -169,7 +162,7 @@ bool MeasurementRun::SaveHeldLines(const std::string& path, std::string* error)
 
 void MeasurementRun::SetExitStatus(int status)
 {
-    m_exitStatus = status;
+    m_account.exitStatus = status;
     WriteRecord();
 }
 
@@ -190,7 +183,7 @@ void MeasurementRun::WriteRecord()
 
 MeasurementRun::RecordedState MeasurementRun::StateNow() const
 {
-    return {m_run.disconnected != 0, m_log->HeldCount() > 0, m_failing};
+    return {m_run.disconnected != 0, m_log->HeldCount() > 0, m_account.failing};
 }
 
 void MeasurementRun::RecordOnChange()
@@ -209,7 +202,7 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
     // Due samples among the ticks a held read swallowed are not taken.
     const int lastSkipped = std::min(next - 1, m_run.measurementTime);
     if (lastSkipped > m_run.tickCount)
-        m_samplesSkipped += static_cast<std::uint64_t>(lastSkipped / m_run.sampleInterval -
+        m_account.samplesSkipped += static_cast<std::uint64_t>(lastSkipped / m_run.sampleInterval -
                                                        m_run.tickCount / m_run.sampleInterval);
     m_run.tickCount = next;
     if (m_run.tickCount > m_run.measurementTime) {
@@ -239,12 +232,16 @@ int MeasurementRun::NextTickCount() const
 // that opened it again.
 void MeasurementRun::NoteLineState()
 {
-    if (m_run.disconnected && !m_downSince) {
-        m_downSince = RunSeconds();
-    } else if (!m_run.disconnected && m_downSince) {
-        m_outages.push_back({*m_downSince, RunSeconds()});
-        m_downSince.reset();
-    }
+    if (m_run.disconnected && !m_account.DownSince())
+        m_account.outages.push_back({RunSeconds(), std::nullopt});
+    else if (!m_run.disconnected)
+        EndOutage();
+}
+
+void MeasurementRun::EndOutage()
+{
+    if (m_account.DownSince())
+        m_account.outages.back().to = RunSeconds();
 }
 
 bool MeasurementRun::SampleDueOnNextTick() const
@@ -272,9 +269,9 @@ bool MeasurementRun::LineReady()
 // A sample fell due and gave no value: counted, and the window shows why.
 void MeasurementRun::SampleFailed(SampleFailure why)
 {
-    ++m_samplesFailed;
-    m_lastFailure = why;
-    m_failing = true;
+    ++m_account.samplesFailed;
+    m_account.lastFailure = why;
+    m_account.failing = true;
     m_with.repaint.RequestRepaint();
 }
 
@@ -311,16 +308,16 @@ void MeasurementRun::TakeSample()
         // Nothing usable came back: no value is invented and nothing is
         // logged under a new time; the window tells the user instead.
         m_run.lastSampleFailed = 1;
-        ++m_samplesWithoutReply;
+        ++m_account.samplesWithoutReply;
         SampleFailed(SampleFailure::NoReply);
         return;
     }
     m_run.reading[0] *= kFieldOneScale;
     m_run.lastSampleFailed = 0;
-    m_failing = false;
+    m_account.failing = false;
     m_run.elapsedTime = ClockSeconds() - m_run.startTime;
 
-    ++m_samplesTaken;
+    ++m_account.samplesTaken;
     // A line the disk refuses is held and follows later; the status bar says so.
     (void)m_log->AppendLogLine(m_run.elapsedTime, m_run.reading[0]);
     AppendSample(m_run, m_history);

@@ -2,7 +2,7 @@
 #include "measurement/log/data_log.h"
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
-#include "measurement/record/run_record.h"
+#include "measurement/record/run_account.h"
 #include "measurement/record/run_record_file.h"
 #include "measurement/run_state.h"
 #include "measurement/run/start_failure.h"
@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace vesk {
 
@@ -55,52 +54,26 @@ public:
     // Lines still held after the run go to another file instead (the user
     // chose it); false, with the system's reason, when they could not.
     bool SaveHeldLines(const std::string& path, std::string* error);
-    // Samples of the current run: taken (each logged or held for the log),
-    // and due but failed (no usable reply, or the line was down), of which
-    // those without a usable reply; and those not taken at all because
-    // their second went by while a read held the thread.
-    std::uint64_t SamplesTaken() const { return m_samplesTaken; }
-    std::uint64_t SamplesFailed() const { return m_samplesFailed; }
-    std::uint64_t SamplesWithoutReply() const { return m_samplesWithoutReply; }
-    std::uint64_t SamplesSkipped() const { return m_samplesSkipped; }
-    // When the line was down, in seconds since Start: from the sample that
-    // found it gone to the one that opened it again, or to the end.
-    struct Outage {
-        double from;
-        double to;
-    };
-    const std::vector<Outage>& Outages() const { return m_outages; }
-    double SecondsDisconnected() const;
     // What kept the last confirmed Start from running; none after a good
     // Start or a cancel.
     const std::optional<StartFailure>& FailedStart() const { return m_startFailure; }
 
+    // The account of the latest run (of none, before the first Start): its
+    // counts, the log's lines as they stand now, the outages, the end. A
+    // failed Start binds the log anew and leaves the rest as it was.
+    RunAccount Account() const;
+
     // The run record beside a regular-file log (none for a stream): written
     // at Start, when the line goes down or comes back, when lines are held
     // or written back, when samples start or stop failing, and at the end.
-    // A record that cannot be written is a notice; the run goes on.
-    const std::string& RecordPath() const { return m_recordPath; }
-    // Why the latest write of the record failed; empty after one that worked.
-    const std::string& RecordTrouble() const { return m_recordTrouble; }
+    // A record that cannot be written is a notice (the account's
+    // recordTrouble); the run goes on.
     std::uint64_t RecordWrites() const { return m_recordWrites; }
     // A run without a window ends with an exit status; the record keeps it.
     void SetExitStatus(int status);
-    std::optional<int> ExitStatus() const { return m_exitStatus; }
-    // The wall-clock instant that 0 s in the log stands for.
-    const QDateTime& StartedAt() const { return m_startedAt; }
-    RunEndReason EndReason() const { return m_endReason; }
-    const QDateTime& EndedAt() const { return m_endedAt; }
-    double EndedAfter() const { return m_endedAfter; } // s since Start
-    // Why the latest failed sample of the run failed; None when none did.
-    SampleFailure LastFailure() const { return m_lastFailure; }
-    // The line is down since this many seconds after Start.
-    const std::optional<double>& DownSince() const { return m_downSince; }
-    // The device as opened at Start (its true name), and what the system knew of it.
-    const std::string& StartDevice() const { return m_startDevice; }
-    const DeviceFacts& StartDeviceFacts() const { return m_startFacts; }
 
     int m_nChannel = 0;            // channel the chart shows, 0..3
-    std::string m_strOutputFile;   // the data log's path
+    std::string m_strOutputFile;   // the data log as given; the log and its words use its full path
     std::string m_strReply;        // filtered reply of the latest sample
     double m_dOutputVoltage = 0.0; // V, stored with the run's settings only
 
@@ -112,6 +85,7 @@ private:
     void RecordOnChange();
     int NextTickCount() const;
     void NoteLineState();
+    void EndOutage();
     int FailStart(StartFailure failure);
     double ClockSeconds();
     double RunSeconds();
@@ -124,14 +98,9 @@ private:
     std::unique_ptr<DataLog> m_log;
     std::optional<StartFailure> m_startFailure;
     ReadEnd m_lastReadEnd = ReadEnd::Reply;
-    std::uint64_t m_samplesTaken = 0;
-    std::uint64_t m_samplesFailed = 0;
-    std::uint64_t m_samplesWithoutReply = 0;
-    std::uint64_t m_samplesSkipped = 0;
-    std::vector<Outage> m_outages;
-    std::optional<double> m_downSince; // s since Start
-    SampleFailure m_lastFailure = SampleFailure::None; // kind of the latest failed sample
-    bool m_failing = false; // the latest due sample failed
+    // The log's lines and the record's path and trouble are filled in as
+    // Account() reads them: the log and WriteRecord keep them.
+    RunAccount m_account;
 
     std::unique_ptr<IRecordSteps> m_ownRecordSteps;
     IRecordSteps& m_recordSteps;
@@ -148,13 +117,6 @@ private:
     };
     RecordedState m_recorded;
     RecordedState StateNow() const;
-    QDateTime m_startedAt;
-    QDateTime m_endedAt;
-    double m_endedAfter = 0.0;
-    RunEndReason m_endReason = RunEndReason::Running;
-    std::optional<int> m_exitStatus;
-    std::string m_startDevice;
-    DeviceFacts m_startFacts;
 };
 
 } // namespace vesk

@@ -4,7 +4,7 @@
 
 namespace vesk {
 
-// Everything the record says of a run, taken from the run.
+// The record of a run: the settings it goes by and its account.
 RunRecord RecordOf(const MeasurementRun& run);
 
 } // namespace vesk

@@ -1,8 +1,9 @@
 #include "measurement/words/run_notices.h"
 
 #include "common/number_format.h"
-#include "measurement/run/measurement_run.h"
+#include "measurement/line/instrument_link.h"
 #include "measurement/log/output_file.h"
+#include "measurement/record/run_record.h"
 
 namespace vesk {
 namespace {
@@ -21,11 +22,6 @@ std::string OpenFailureReason(const OpenResult& result)
         break;
     }
     return result.systemText;
-}
-
-std::string PortOf(const MeasurementRun& run)
-{
-    return run.Link().Ports().Describe(run.State().portNumber);
 }
 
 std::string Joined(const std::string& first, const std::string& second)
@@ -57,52 +53,52 @@ std::string StartFailureNotice(const StartFailure& failure)
     return "Can't create file : " + FullPath(failure.target) + ": " + failure.reason;
 }
 
-std::string RunNotice(const MeasurementRun& run)
+std::string RunNotice(const RunState& state, const RunAccount& account,
+                      const std::optional<StartFailure>& failedStart)
 {
-    const RunState& state = run.State();
     if (!state.running) // how a run ended is told by RunEndNotice
-        return run.FailedStart() ? StartFailureNotice(*run.FailedStart()) : std::string();
+        return failedStart ? StartFailureNotice(*failedStart) : std::string();
     std::string line;
     if (state.disconnected)
-        line = "Instrument disconnected from " + PortOf(run) + "; trying again at every sample";
+        line = "Instrument disconnected from " + account.port.Described() + "; trying again at every sample";
     else if (state.lastSampleFailed)
-        line = "No usable reply from the instrument on " + PortOf(run);
-    return Joined(Joined(line, HeldLinesNotice(run.Log())), RecordNotice(run));
+        line = "No usable reply from the instrument on " + account.port.Described();
+    return Joined(Joined(line, HeldLinesNotice(account.lines)), RecordNotice(account));
 }
 
-std::string WaitingNotice(const MeasurementRun& run)
+std::string WaitingNotice(const RunPort& port)
 {
-    return "Waiting for the instrument on " + PortOf(run) + ": up to " + std::to_string(kSilentSampleSeconds) +
+    return "Waiting for the instrument on " + port.Described() + ": up to " + std::to_string(kSilentSampleSeconds) +
            " s per sample";
 }
 
-std::string HeldLinesNotice(const DataLog& log)
+std::string HeldLinesNotice(const LogLines& lines)
 {
-    if (log.HeldCount() > 0) {
-        std::string text = Counted(log.HeldCount(), "log line", "log lines") + " held for " + log.Path() + ": " +
-                           log.HeldReason();
-        if (log.DroppedCount() > 0)
-            text += ", " + std::to_string(log.DroppedCount()) + " dropped";
+    if (lines.held > 0) {
+        std::string text =
+            Counted(lines.held, "log line", "log lines") + " held for " + lines.path + ": " + lines.reason;
+        if (lines.dropped > 0)
+            text += ", " + std::to_string(lines.dropped) + " dropped";
         return text;
     }
-    if (log.DroppedCount() > 0)
-        return Counted(log.DroppedCount(), "log line", "log lines") + " dropped from " + log.Path();
+    if (lines.dropped > 0)
+        return Counted(lines.dropped, "log line", "log lines") + " dropped from " + lines.path;
     return {};
 }
 
-std::string StartNotice(const MeasurementRun& run)
+std::string StartNotice(const RunState& state, const RunAccount& account)
 {
-    const QDateTime& at = run.StartedAt();
-    const std::string started = WithOffset(at, false).toStdString();
-    return "started " + started + " on " + PortOf(run) + ", every " + std::to_string(run.State().sampleInterval) +
-           " s for " + std::to_string(run.State().measurementTime) + " s, log " + FullPath(run.m_strOutputFile);
+    const std::string started = WithOffset(account.started, false).toStdString();
+    return "started " + started + " on " + account.port.Described() + ", every " +
+           std::to_string(state.sampleInterval) + " s for " + std::to_string(state.measurementTime) + " s, log " +
+           account.lines.path;
 }
 
-std::string RecordNotice(const MeasurementRun& run)
+std::string RecordNotice(const RunAccount& account)
 {
-    if (run.RecordTrouble().empty())
+    if (account.recordTrouble.empty())
         return {};
-    return "Run record " + FullPath(run.RecordPath()) + " not written: " + run.RecordTrouble();
+    return "Run record " + account.recordPath + " not written: " + account.recordTrouble;
 }
 
 } // namespace vesk

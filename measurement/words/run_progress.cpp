@@ -1,8 +1,6 @@
 #include "measurement/words/run_progress.h"
 
 #include "common/number_format.h"
-#include "measurement/run/measurement_run.h"
-#include "measurement/log/output_file.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/record/run_record.h"
 
@@ -12,11 +10,10 @@
 
 namespace vesk {
 
-RunProgress ProgressOf(const MeasurementRun& run)
+RunProgress ProgressOf(const RunState& state, const RunAccount& account)
 {
-    const RunState& state = run.State();
     const int left = state.measurementTime - state.tickCount; // ticks, 1 s each
-    return {Counted(run.SamplesTaken(), "sample", "samples"), FullPath(run.m_strOutputFile),
+    return {Counted(account.samplesTaken, "sample", "samples"), account.lines.path,
             FormatHms(left > 0 ? left : 0) + " left"};
 }
 
@@ -29,55 +26,69 @@ std::string WallClock(const QDateTime& at)
 
 } // namespace
 
-std::string RunTimes(const MeasurementRun& run)
+// The end is known once the run is over: a new Start clears it.
+std::string RunTimes(const RunAccount& account)
 {
-    if (!run.StartedAt().isValid())
+    if (!account.started.isValid())
         return {};
-    std::string text = "Started " + WallClock(run.StartedAt());
-    if (!run.State().running && run.EndedAt().isValid())
-        text += ", ended " + WallClock(run.EndedAt());
+    std::string text = "Started " + WallClock(account.started);
+    if (account.ended.isValid())
+        text += ", ended " + WallClock(account.ended);
     return text;
 }
 
-std::string RunEndNotice(const MeasurementRun& run, RunEnd end)
+std::string RunEndNotice(const RunAccount& account, RunEnd end)
 {
     if (end == RunEnd::None)
         return {};
-    const std::string trouble = RunTrouble(run);
+    const std::string trouble = RunTrouble(account);
     return std::string(end == RunEnd::TimeUp ? "Run finished: " : "Run stopped: ") +
-           Counted(run.Log().WrittenCount(), "line", "lines") + " in " + FullPath(run.m_strOutputFile) +
+           Counted(account.lines.written, "line", "lines") + " in " + account.lines.path +
            (trouble.empty() ? "" : "; " + trouble);
 }
 
-std::string RunTrouble(const MeasurementRun& run)
+std::string RunTrouble(const RunAccount& account)
 {
     std::vector<std::string> parts;
-    if (run.SamplesWithoutReply() > 0)
-        parts.push_back(Counted(run.SamplesWithoutReply(), "sample", "samples") +
+    if (account.samplesWithoutReply > 0)
+        parts.push_back(Counted(account.samplesWithoutReply, "sample", "samples") +
                         " failed: no usable reply from the instrument");
-    if (!run.Outages().empty()) {
+    if (account.HasEndedOutage()) {
         // Whole seconds; an outage shorter than one still happened.
-        const auto seconds = std::max<long long>(1, std::llround(run.SecondsDisconnected()));
+        const auto seconds = std::max<long long>(1, std::llround(account.SecondsDisconnected()));
         parts.push_back("disconnected for " + std::to_string(seconds) + " s");
     }
-    if (run.SamplesSkipped() > 0)
-        parts.push_back(Counted(run.SamplesSkipped(), "sample", "samples") +
+    if (account.samplesSkipped > 0)
+        parts.push_back(Counted(account.samplesSkipped, "sample", "samples") +
                         " skipped while waiting for the instrument");
-    const DataLog& log = run.Log();
-    if (log.UnwrittenCount() > 0) {
-        std::string part = Counted(log.UnwrittenCount(), "line", "lines") + " could not be written";
-        if (!log.HeldReason().empty())
-            part += ": " + log.HeldReason();
-        if (log.SavedCount() > 0)
-            part += ", " + std::to_string(log.SavedCount()) + " saved to " + log.SavedPath();
+    const LogLines& lines = account.lines;
+    if (lines.Unwritten() > 0) {
+        std::string part = Counted(lines.Unwritten(), "line", "lines") + " could not be written";
+        if (!lines.reason.empty())
+            part += ": " + lines.reason;
+        if (lines.saved > 0)
+            part += ", " + std::to_string(lines.saved) + " saved to " + lines.savedTo;
         parts.push_back(part);
     }
-    if (const std::string record = RecordNotice(run); !record.empty())
+    if (const std::string record = RecordNotice(account); !record.empty())
         parts.push_back(record);
     std::string text;
     for (const std::string& part : parts)
         text += (text.empty() ? "" : "; ") + part;
     return text;
+}
+
+std::string RunSummary(const RunAccount& account)
+{
+    const LogLines& lines = account.lines;
+    std::string summary = std::to_string(lines.written) + " samples written, " +
+                          std::to_string(account.samplesFailed) + " failed, " + std::to_string(lines.Unwritten()) +
+                          " not written, log " + lines.path;
+    if (const std::string trouble = RunTrouble(account); !trouble.empty())
+        summary += "; " + trouble;
+    if (lines.Unwritten() > 0)
+        summary += " (every sample's line is on standard output above)";
+    return summary;
 }
 
 } // namespace vesk

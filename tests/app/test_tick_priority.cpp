@@ -140,7 +140,7 @@ TEST_F(TickPriority, MenuOpenedDuringAReadIsDrawnAndItsStopHandledBeforeTheNextS
 {
     PaintLog menuPaints(menu, [] { return std::string("menu drawn"); }, events);
     auto* pane = frame.statusBar()->findChild<QLabel*>();
-    const QString waiting = QString::fromStdString(WaitingNotice(view->Run()));
+    const QString waiting = QString::fromStdString(WaitingNotice(view->Run().Account().port));
     PaintLog panePaints(pane, [&] { return pane->text() == waiting ? "waiting shown" : ""; }, events);
     device.duringRead = [&](int sample) {
         if (sample == 1)

@@ -77,13 +77,29 @@ TEST_F(DataLogFile, HeldLinesFollowWhenTheDirectoryComesBack)
     EXPECT_FALSE(log.AppendLogLine(2, 1502));
     EXPECT_FALSE(log.AppendLogLine(3, 1503));
     EXPECT_FALSE(log.FlushHeld());
-    EXPECT_EQ(HeldLinesNotice(log), "2 log lines held for " + path + ": No such file or directory");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "2 log lines held for " + path + ": No such file or directory");
 
     ASSERT_TRUE(QDir().mkpath(dir));
     EXPECT_TRUE(log.FlushHeld()); // as at the end of a run
     EXPECT_TRUE(log.AppendLogLine(4, 1504));
     EXPECT_EQ(ReadWholeFile(path), FormatLogLine(2, 1502) + FormatLogLine(3, 1503) + FormatLogLine(4, 1504));
-    EXPECT_EQ(HeldLinesNotice(log), "");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "");
+}
+
+// A relative name is bound to its full path once, at Open: the log is named
+// by it, and its lines stay in that file when the current folder changes.
+TEST_F(DataLogFile, OpenBindsARelativeNameToItsFullPathOnce)
+{
+    DataLog log;
+    std::string error;
+    {
+        const vesk::test::CurrentFolder here(PathOf(""));
+        ASSERT_TRUE(log.Create("run.txt", &error)) << error;
+    }
+    EXPECT_EQ(log.Path(), PathOf("run.txt"));
+    EXPECT_EQ(log.Lines().path, PathOf("run.txt"));
+    EXPECT_TRUE(log.AppendLogLine(1, 1500));
+    EXPECT_EQ(ReadWholeFile(PathOf("run.txt")), FormatLogLine(1, 1500));
 }
 
 // A device that takes every write but fails to store it: the write itself
@@ -95,5 +111,5 @@ TEST_F(DataLogFile, LineToAFullDeviceIsHeldWithTheReason)
     DataLog log;
     log.Attach("/dev/full");
     EXPECT_FALSE(log.AppendLogLine(1, 1500));
-    EXPECT_EQ(HeldLinesNotice(log), "1 log line held for /dev/full: No space left on device");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "1 log line held for /dev/full: No space left on device");
 }

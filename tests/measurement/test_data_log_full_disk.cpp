@@ -77,7 +77,7 @@ TEST_F(FullDisk, LineCutOffByTheDiskIsTakenOutAndWrittenWhenSpaceReturns)
         held += FormatLogLine(n, 1500 + n);
     }
     EXPECT_EQ(ReadWholeFile(path), expected);
-    EXPECT_EQ(HeldLinesNotice(log), "3 log lines held for " + path + ": No space left on device");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "3 log lines held for " + path + ": No space left on device");
 
     ASSERT_EQ(::unlink(filler.c_str()), 0) << std::strerror(errno);
     EXPECT_TRUE(append());

@@ -76,7 +76,7 @@ TEST_P(DiskFault, FileKeepsWholeLinesAndHeldOnesFollowInOrder)
         EXPECT_EQ(Append(n), n <= written) << "line " << n;
     EXPECT_EQ(disk.file, Lines(1, written));
     EXPECT_EQ(log.HeldCount(), c.held);
-    EXPECT_EQ(HeldLinesNotice(log), std::to_string(c.held) + " log lines held for /data/run.txt: " + c.reason);
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), std::to_string(c.held) + " log lines held for /data/run.txt: " + c.reason);
 
     // Room for two lines and a few bytes: the two oldest held lines go
     // out, the rest stays held behind the new one.
@@ -90,7 +90,7 @@ TEST_P(DiskFault, FileKeepsWholeLinesAndHeldOnesFollowInOrder)
     EXPECT_TRUE(Append(8));
     EXPECT_EQ(disk.file, Lines(1, 8));
     EXPECT_EQ(log.HeldCount(), 0u);
-    EXPECT_EQ(HeldLinesNotice(log), "");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "");
     EXPECT_EQ(log.WrittenCount(), 8u);
     EXPECT_FALSE(disk.isOpen);
     ExpectOneLinePerWrite(8);
@@ -180,26 +180,26 @@ TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
     EXPECT_EQ(log.HeldCount(), DataLog::kMaxHeld);
     EXPECT_EQ(log.DroppedCount(), 3u);
     EXPECT_EQ(log.UnwrittenCount(), DataLog::kMaxHeld + 3);
-    EXPECT_EQ(HeldLinesNotice(log), "100000 log lines held for /data/run.txt: Permission denied, 3 dropped");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "100000 log lines held for /data/run.txt: Permission denied, 3 dropped");
 
     disk.Recover();
     EXPECT_TRUE(log.FlushHeld());
     // Compared whole but not printed: 2.4 MB.
     EXPECT_TRUE(disk.file == Lines(4, total)) << "starts with " << disk.file.substr(0, 2 * kLine);
-    EXPECT_EQ(HeldLinesNotice(log), "3 log lines dropped from /data/run.txt");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "3 log lines dropped from /data/run.txt");
     EXPECT_EQ(log.UnwrittenCount(), 3u);
 
     ASSERT_TRUE(Create()); // the next run starts with nothing held or dropped
     EXPECT_EQ(disk.file, "");
     EXPECT_EQ(log.DroppedCount(), 0u);
-    EXPECT_EQ(HeldLinesNotice(log), "");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "");
 }
 
 TEST_F(HeldLog, CreateForgetsLinesHeldInAnEarlierRun)
 {
     disk.openError = "No such file or directory";
     EXPECT_FALSE(Append(1));
-    EXPECT_EQ(HeldLinesNotice(log), "1 log line held for /data/run.txt: No such file or directory");
+    EXPECT_EQ(HeldLinesNotice(log.Lines()), "1 log line held for /data/run.txt: No such file or directory");
     disk.Recover();
     disk.file = Lines(1, 3);
     ASSERT_TRUE(Create());

@@ -102,8 +102,8 @@ TEST_P(HeldTicks, MeasurementTimeIsTime)
             sampled.push_back(run.tickCount);
     }
     EXPECT_EQ(sampled, c.sampleTicks);
-    EXPECT_EQ(measurement->SamplesSkipped(), c.skipped);
-    EXPECT_EQ(measurement->SamplesFailed(), c.sampleTicks.size());
+    EXPECT_EQ(measurement->Account().samplesSkipped, c.skipped);
+    EXPECT_EQ(measurement->Account().samplesFailed, c.sampleTicks.size());
     EXPECT_LE(clock.now / 1000.0 - run.startTime, c.endsBySecond);
 }
 
@@ -346,8 +346,8 @@ TEST_F(MeasurementRunTest, UnpluggedLineComesBackWithoutResetAndTheLogShowsTheGa
     EXPECT_GT(history->time[2] - history->time[1], 3.0) << "the gap stays in the times";
 
     measurement->OnMeasurementStop();
-    ASSERT_EQ(measurement->Outages().size(), 1u);
-    EXPECT_EQ(RunEndNotice(*measurement, RunEnd::Stopped),
+    ASSERT_EQ(measurement->Account().outages.size(), 1u);
+    EXPECT_EQ(RunEndNotice(measurement->Account(), RunEnd::Stopped),
               "Run stopped: 4 lines in " + logPath + "; disconnected for 3 s") << "the end keeps the reason";
 }
 
@@ -391,6 +391,39 @@ TEST_F(MeasurementRunTest, EachSampleLogsTheReplyToItsOwnQuery)
     EXPECT_EQ(history->channel[0][2], 1700) << "not the late reply";
 }
 
+// A log given by a relative name is named by its full path in the notices,
+// the progress, the end notice and the record, and stays where it was
+// started when the current folder changes afterwards.
+TEST_F(MeasurementRunTest, ARelativeLogNameIsNamedOneWayByItsFullPath)
+{
+    const QString share = QString::fromStdString(PathOf("share"));
+    ASSERT_TRUE(QDir().mkpath(share));
+    const std::string full = PathOf("share/log.txt");
+    logPath = "share/log.txt";
+    Answer(1, 10);
+    {
+        const CurrentFolder here(PathOf(""));
+        measurement->OnMeasurementStart();
+    }
+    ASSERT_EQ(run.running, 1);
+    EXPECT_EQ(measurement->m_strOutputFile, "share/log.txt") << "the setting stays as given";
+    Tick(1);
+    ASSERT_TRUE(QDir(share).removeRecursively());
+    Tick(1);
+    const RunAccount account = measurement->Account();
+    EXPECT_EQ(ProgressOf(run, account).path, full);
+    EXPECT_EQ(RunNotice(run, account, measurement->FailedStart()),
+              "1 log line held for " + full + ": No such file or directory; Run record " + full +
+                  ".json not written: No such file or directory");
+
+    ASSERT_TRUE(QDir().mkpath(share));
+    Tick(1);
+    measurement->OnMeasurementStop();
+    EXPECT_EQ(RunEndNotice(measurement->Account(), RunEnd::Stopped), "Run stopped: 3 lines in " + full);
+    EXPECT_EQ(ReadWholeFile(full), FormatLogLine(history->time[1], 1500) + FormatLogLine(history->time[2], 1500));
+    EXPECT_NE(ReadWholeFile(full + ".json").find("\"log\": \"" + full + "\""), std::string::npos);
+}
+
 // The log's directory goes away mid-run and comes back: the lines of the gap
 // are held, named in the run's notice, and arrive in order.
 TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
@@ -405,12 +438,12 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     Tick(2);
     EXPECT_EQ(run.sampleCount, 3) << "held samples still reach the window";
     // The run record beside the log went with the folder too.
-    EXPECT_EQ(RunNotice(*measurement), "2 log lines held for " + logPath + ": No such file or directory; Run record " +
+    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), "2 log lines held for " + logPath + ": No such file or directory; Run record " +
                                            logPath + ".json not written: No such file or directory");
 
     ASSERT_TRUE(dir.mkdir("share"));
     Tick(1);
-    EXPECT_EQ(RunNotice(*measurement), "");
+    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), "");
     std::string expected;
     for (int i = 1; i < 4; ++i)
         expected += FormatLogLine(history->time[i], 1500);
@@ -419,8 +452,8 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
     ASSERT_TRUE(QDir(QString::fromStdString(PathOf("share"))).removeRecursively());
     Tick(1);
     measurement->OnMeasurementStop();
-    EXPECT_EQ(RunNotice(*measurement), "") << "the end notice tells";
-    EXPECT_EQ(RunEndNotice(*measurement, RunEnd::Stopped),
+    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), "") << "the end notice tells";
+    EXPECT_EQ(RunEndNotice(measurement->Account(), RunEnd::Stopped),
               "Run stopped: 4 lines in " + logPath + "; 1 line could not be written: No such file or directory; Run record " +
                   logPath + ".json not written: No such file or directory");
 }

@@ -1,6 +1,7 @@
 // The run record: replaced whole or not at all, rewritten when the run's
 // state changes, and never in the way of the run.
 #include "measurement/log/output_file.h"
+#include "measurement/record/run_record.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
 #include "tests/measurement/fake_log_storage.h"
@@ -171,14 +172,36 @@ TEST_F(RunRecordTest, IsRewrittenWhenTheLineOrTheSamplesChangeAndAtTheEnd)
     const QJsonObject record = Record();
     const QJsonObject counts = record["counts"].toObject();
     EXPECT_EQ(record["end"].toObject()["reason"].toString().toStdString(), "time-up");
-    EXPECT_EQ(counts["samplesTaken"].toInteger(), static_cast<qint64>(measurement->SamplesTaken()));
-    EXPECT_EQ(counts["linesWritten"].toInteger(), static_cast<qint64>(measurement->Log().WrittenCount()));
+    EXPECT_EQ(counts["samplesTaken"].toInteger(), static_cast<qint64>(measurement->Account().samplesTaken));
+    EXPECT_EQ(counts["linesWritten"].toInteger(), static_cast<qint64>(measurement->Account().lines.written));
     EXPECT_EQ(counts["samplesFailed"].toInteger(), 6) << "1 cut off, 3 while down, 2 garbage";
     EXPECT_EQ(counts["lastFailure"].toString().toStdString(), "no-reply");
-    ASSERT_EQ(measurement->Outages().size(), 1u);
+    const std::vector<Outage> outages = measurement->Account().outages;
+    ASSERT_EQ(outages.size(), 1u);
+    ASSERT_TRUE(outages[0].to.has_value());
     const QJsonObject outage = record["disconnections"].toArray()[0].toObject();
-    EXPECT_DOUBLE_EQ(outage["from_s"].toDouble(), measurement->Outages()[0].from);
-    EXPECT_DOUBLE_EQ(outage["to_s"].toDouble(), measurement->Outages()[0].to);
+    EXPECT_NEAR(outage["from_s"].toDouble(), outages[0].from, 0.0005) << "to the ms";
+    EXPECT_NEAR(outage["to_s"].toDouble(), *outages[0].to, 0.0005) << "to the ms";
+}
+
+// Times since Start are differences of clock readings in ms: the record
+// gives them to the ms, not as the sum left them (11.110999999999999).
+TEST(RecordTimes, AreWrittenToTheMillisecond)
+{
+    RunRecord record;
+    record.account.end = RunEndReason::TimeUp;
+    record.account.endedAfter = 12.345 - 1.234;
+    record.account.outages = {{1.1 + 2.2, 12.345 - 1.234}, {20.25, std::nullopt}};
+    const QByteArray json = RecordJson(record);
+    EXPECT_FALSE(json.contains("11.110999")) << json.toStdString();
+    const QJsonObject parsed = Parsed(json.toStdString());
+    EXPECT_EQ(parsed["end"].toObject()["elapsed_s"].toDouble(), 11.111);
+    const QJsonArray down = parsed["disconnections"].toArray();
+    ASSERT_EQ(down.size(), 2);
+    EXPECT_EQ(down[0].toObject()["from_s"].toDouble(), 3.3);
+    EXPECT_EQ(down[0].toObject()["to_s"].toDouble(), 11.111);
+    EXPECT_EQ(down[1].toObject()["from_s"].toDouble(), 20.25);
+    EXPECT_TRUE(down[1].toObject()["to_s"].isNull()) << "still down";
 }
 
 struct WritableCase {
@@ -196,13 +219,13 @@ TEST_P(RecordThatCannotBeWritten, IsANoticeAndChangesNothingOnTheWireOrInTheLog)
     steps.failing = GetParam().failingStep;
     StartRun(2, 6);
     const std::string notice = "Run record " + recordPath + " not written: Input/output error";
-    EXPECT_EQ(RunNotice(*measurement), fails ? notice : "");
+    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), fails ? notice : "");
     Tick(7);
     ASSERT_EQ(run.running, 0);
 
     EXPECT_EQ(device.written, "*RST\r:OUTP ON\r" + kSampleCommands + kSampleCommands + kSampleCommands + ":OUTP OFF\r");
     EXPECT_EQ(ReadWholeFile(logPath), "2.30\ts\t1500\tOhm\r\n4.30\ts\t1500\tOhm\r\n6.30\ts\t1500\tOhm\r\n");
-    EXPECT_EQ(RunTrouble(*measurement), fails ? notice : "");
+    EXPECT_EQ(RunTrouble(measurement->Account()), fails ? notice : "");
     EXPECT_EQ(steps.files.count(recordPath), fails ? 0u : 1u);
 }
 
@@ -300,14 +323,14 @@ TEST_F(RecordOnAFullFileSystem, ARewriteThatFailsIsANoticeAndTheRunGoesOn)
     ASSERT_EQ(run.running, 1);
     const std::string first = ReadWholeFile(recordPath);
     EXPECT_EQ(Parsed(first)["end"].toObject()["reason"].toString().toStdString(), "running");
-    EXPECT_EQ(RunNotice(*measurement), "");
+    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), "");
 
     Tick(2);
     const std::vector<std::string> good = device.replies;
     device.replies = {"garbage\r"};
     Tick(1); // a failed sample after good ones: the record is due again
     const std::string notice = "Run record " + recordPath + " not written: No space left on device";
-    EXPECT_EQ(RunNotice(*measurement), "No usable reply from the instrument on COM1 (/dev/ttyS0); " + notice);
+    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), "No usable reply from the instrument on COM1 (/dev/ttyS0); " + notice);
     device.replies = good;
     Tick(4);
     ASSERT_EQ(run.running, 0);
@@ -316,11 +339,11 @@ TEST_F(RecordOnAFullFileSystem, ARewriteThatFailsIsANoticeAndTheRunGoesOn)
     for (int i = 0; i < 6; ++i)
         wire += kSampleCommands;
     EXPECT_EQ(device.written, wire + ":OUTP OFF\r");
-    EXPECT_EQ(measurement->Log().WrittenCount(), 5u) << "every good sample in the log";
+    EXPECT_EQ(measurement->Account().lines.written, 5u) << "every good sample in the log";
     const std::string log = ReadWholeFile(logPath);
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5);
     EXPECT_EQ(ReadWholeFile(recordPath), first) << "the record of Start stays, whole";
-    EXPECT_EQ(RunTrouble(*measurement), "1 sample failed: no usable reply from the instrument; " + notice);
+    EXPECT_EQ(RunTrouble(measurement->Account()), "1 sample failed: no usable reply from the instrument; " + notice);
 }
 
 namespace {
@@ -335,7 +358,7 @@ TEST_F(RunRecordTest, LinesSavedAfterTheRunAreCounted)
     disk.openError = "No space left on device";
     Tick(2);
     measurement->OnMeasurementStop();
-    ASSERT_EQ(measurement->Log().HeldCount(), 2u);
+    ASSERT_EQ(measurement->Account().lines.held, 2u);
     EXPECT_EQ(Record()["counts"].toObject()["linesHeld"].toInteger(), 2);
 
     disk.Recover();

@@ -68,18 +68,21 @@ protected:
         EXPECT_EQ(settings["chartChannel"].toInt(), 2);
 
         const QJsonObject counts = record["counts"].toObject();
-        EXPECT_EQ(counts["samplesTaken"].toInteger(), static_cast<qint64>(measurement.SamplesTaken()));
-        EXPECT_EQ(counts["linesWritten"].toInteger(), static_cast<qint64>(measurement.Log().WrittenCount()));
-        EXPECT_EQ(counts["samplesFailed"].toInteger(), static_cast<qint64>(measurement.SamplesFailed()));
+        const RunAccount account = measurement.Account();
+        EXPECT_EQ(counts["samplesTaken"].toInteger(), static_cast<qint64>(account.samplesTaken));
+        EXPECT_EQ(counts["linesWritten"].toInteger(), static_cast<qint64>(account.lines.written));
+        EXPECT_EQ(counts["samplesFailed"].toInteger(), static_cast<qint64>(account.samplesFailed));
         EXPECT_EQ(counts["linesHeld"].toInteger(), 0);
         EXPECT_EQ(counts["linesDropped"].toInteger(), 0);
         const QJsonArray down = record["disconnections"].toArray();
-        const std::size_t open = measurement.DownSince() ? 1 : 0;
-        ASSERT_EQ(static_cast<std::size_t>(down.size()), measurement.Outages().size() + open);
-        for (std::size_t i = 0; i < measurement.Outages().size(); ++i) {
+        ASSERT_EQ(static_cast<std::size_t>(down.size()), account.outages.size()) << "the open one too";
+        for (std::size_t i = 0; i < account.outages.size(); ++i) {
             const QJsonObject outage = down[static_cast<qsizetype>(i)].toObject();
-            EXPECT_DOUBLE_EQ(outage["from_s"].toDouble(), measurement.Outages()[i].from);
-            EXPECT_DOUBLE_EQ(outage["to_s"].toDouble(), measurement.Outages()[i].to);
+            EXPECT_NEAR(outage["from_s"].toDouble(), account.outages[i].from, 0.0005) << "to the ms";
+            if (account.outages[i].to)
+                EXPECT_NEAR(outage["to_s"].toDouble(), *account.outages[i].to, 0.0005) << "to the ms";
+            else
+                EXPECT_TRUE(outage["to_s"].isNull()) << "still down";
         }
         const QJsonObject endObject = record["end"].toObject();
         EXPECT_EQ(endObject["reason"].toString(), end);
@@ -111,7 +114,7 @@ TEST_P(RecordOnPty, TellsWhenWhereAndHowTheRunWentAndEnded)
     EXPECT_TRUE(started["utc"].toString().endsWith('Z'));
     EXPECT_GE(local.msecsTo(after), 0);
     EXPECT_LE(before.msecsTo(local), 5 + before.msecsTo(after)) << "read at Start, within 5 ms";
-    EXPECT_EQ(local, measurement.StartedAt());
+    EXPECT_EQ(local, measurement.Account().started);
 
     Tick(c.ticks);
     if (c.hangUp) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <string>
@@ -12,6 +13,21 @@ protected:
 
 private:
     QTemporaryDir m_dir;
+};
+
+// The current folder for one scope, restored when it ends.
+class CurrentFolder {
+public:
+    explicit CurrentFolder(const std::string& path) : m_before(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(QString::fromStdString(path))) << path;
+    }
+    ~CurrentFolder() { QDir::setCurrent(m_before); }
+    CurrentFolder(const CurrentFolder&) = delete;
+    CurrentFolder& operator=(const CurrentFolder&) = delete;
+
+private:
+    QString m_before;
 };
 
 } // namespace vesk::test

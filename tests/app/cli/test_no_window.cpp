@@ -93,7 +93,7 @@ TEST_F(NoWindow, TenSecondsEveryThirdLogsAndPrintsThreeSamples)
     EXPECT_EQ(sim.Transcript(), wire) << "the same bytes as the window's run";
     EXPECT_EQ(LogLines(), 3);
     EXPECT_EQ(out, LogAsPrinted());
-    EXPECT_NE(err.find("3 samples written, 0 failed, 0 held, log " + LogPath().toStdString()), std::string::npos)
+    EXPECT_NE(err.find("3 samples written, 0 failed, 0 not written, log " + LogPath().toStdString()), std::string::npos)
         << err;
 }
 
@@ -230,7 +230,7 @@ TEST_P(RunEnd, ExitStatusAndSummarySayHowTheRunEnded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, RunEnd, ::testing::Values(
-    EndCase{"everyLineWritten", sim::Fault::None, "LOG", 0, "0 held, log LOGPATH"},
+    EndCase{"everyLineWritten", sim::Fault::None, "LOG", 0, "0 not written, log LOGPATH"},
     EndCase{"linesNeverReachedTheFile", sim::Fault::None, "/dev/full", 3,
             "10 lines could not be written: No space left on device "
             "(every sample's line is on standard output above)"},
