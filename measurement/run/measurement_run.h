@@ -3,7 +3,6 @@
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
 #include "measurement/record/run_record.h"
-#include "measurement/record/run_record_file.h"
 #include "measurement/run_state.h"
 #include "measurement/run/start_failure.h"
 
@@ -26,11 +25,11 @@ public:
         IRepaintRequest& repaint;
     };
 
-    // logStorage: where log lines go; recordSteps: how the run record is
-    // replaced; the real file system for each when none is given.
+    // logStorage: where log lines go; recordStorage: where the run record
+    // is replaced; the real file system for each when none is given.
     MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
                    Collaborators collaborators, ILogStorage* logStorage = nullptr,
-                   IRecordSteps* recordSteps = nullptr);
+                   ILogStorage* recordStorage = nullptr);
     // Closing during a run switches the output off and closes the port.
     ~MeasurementRun();
     MeasurementRun(const MeasurementRun&) = delete;
@@ -133,8 +132,8 @@ private:
     SampleFailure m_lastFailure = SampleFailure::None; // kind of the latest failed sample
     bool m_failing = false; // the latest due sample failed
 
-    std::unique_ptr<IRecordSteps> m_ownRecordSteps;
-    IRecordSteps& m_recordSteps;
+    std::unique_ptr<ILogStorage> m_ownRecordStorage;
+    ILogStorage& m_recordStorage;
     std::string m_recordPath; // empty: no record for this run
     std::string m_recordTrouble;
     std::uint64_t m_recordWrites = 0;
