@@ -75,9 +75,10 @@ FileKind FileLogStorage::KindOf(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? FileKind::Missing : FileKind::Regular; // opening tells why
-    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
-        return FileKind::Stream;
-    return FileKind::Regular; // a folder among them: opening refuses it
+    // A folder counts as a file: opening it refuses it with its reason.
+    // Everything else that is no file on a disk (a terminal, a FIFO, a
+    // socket, a disk's own device) takes bytes as they come.
+    return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ? FileKind::Regular : FileKind::Stream;
 }
 
 std::string FileLogStorage::FinalPath(const std::string& path)

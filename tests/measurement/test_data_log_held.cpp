@@ -3,6 +3,7 @@
 // written arrive later, in time order.
 #include "measurement/log/data_log.h"
 #include "measurement/log/log_line.h"
+#include "measurement/log/whole_file_writer.h"
 #include "measurement/words/run_notices.h"
 #include "tests/support/row_name.h"
 #include "tests/measurement/fake_log_storage.h"
@@ -208,6 +209,31 @@ TEST_F(HeldLog, CreateForgetsLinesHeldInAnEarlierRun)
     EXPECT_EQ(log.HeldCount(), 0u);
     EXPECT_TRUE(Append(2));
     EXPECT_EQ(File(), LineNo(2));
+}
+
+// Held lines saved elsewhere replace that file whole, or leave it and keep
+// the lines held.
+TEST_F(HeldLog, SavedLinesReplaceTheOtherFileWholeOrNotAtAll)
+{
+    disk.openError = "No space left on device";
+    EXPECT_FALSE(Append(1));
+    EXPECT_FALSE(Append(2));
+    disk.Recover();
+    const std::string other = "/backup/rest.txt";
+    disk.files[other] = "an older file\n";
+    disk.failing = "Rename";
+    std::string error;
+    EXPECT_FALSE(log.SaveHeldTo(other, &error));
+    EXPECT_EQ(error, "Input/output error");
+    EXPECT_EQ(disk.files[other], "an older file\n");
+    EXPECT_EQ(log.HeldCount(), 2u);
+
+    disk.Recover();
+    ASSERT_TRUE(log.SaveHeldTo(other, &error)) << error;
+    EXPECT_EQ(disk.files[other], Lines(1, 2));
+    EXPECT_EQ(disk.files.count(TemporaryFileFor(other)), 0u);
+    EXPECT_EQ(log.HeldCount(), 0u);
+    EXPECT_EQ(log.SavedCount(), 2u);
 }
 
 // A line cut off while the cut-back failed is taken out at the next append,

@@ -13,9 +13,14 @@
 #include <QJsonObject>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
+#include <cstring>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -162,6 +167,40 @@ TEST_F(WholeFileOnDisk, FollowsLinksAndKeepsPermissions)
     ASSERT_EQ(::stat(target.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
     EXPECT_EQ(Folder("pictures"), (std::vector<std::string>{"run.png"}));
+}
+
+// The one place that tells a stream from a file: the writer above, the data
+// log and the run's record all ask it.
+TEST_F(WholeFileOnDisk, KindOfTellsStreamsFromFilesOnADisk)
+{
+    std::ofstream(PathOf("run.txt")) << "data";
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(PathOf("folder"))));
+    ASSERT_EQ(::mkfifo(PathOf("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("pipe", PathOf("link-to-pipe").c_str()), 0);
+    const int sock = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = PathOf("socket");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketPath.c_str(), socketPath.size() + 1);
+    ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    const struct {
+        std::string path;
+        FileKind kind;
+    } rows[] = {{PathOf("run.txt"), FileKind::Regular},    {PathOf("missing.txt"), FileKind::Missing},
+                {PathOf("folder"), FileKind::Regular},     {PathOf("pipe"), FileKind::Stream},
+                {PathOf("link-to-pipe"), FileKind::Stream}, {socketPath, FileKind::Stream},
+                {"/dev/null", FileKind::Stream}};
+    for (const auto& row : rows)
+        EXPECT_EQ(files.KindOf(row.path), row.kind) << row.path;
+    ::close(sock);
+
+    // A disk's own device (a node made here, never opened) is no file on a
+    // disk: replacing it whole would put a file in its place.
+    if (::mknod(PathOf("disk").c_str(), S_IFBLK | 0600, makedev(7, 0)) != 0)
+        GTEST_SKIP() << "making a device node needs root";
+    EXPECT_EQ(files.KindOf(PathOf("disk")), FileKind::Stream);
 }
 
 // A FIFO or a device takes the bytes in place; a rename would put a file
