@@ -1,5 +1,6 @@
 #include "app/headless/headless_run.h"
 
+#include "measurement/log/log_line.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
 

@@ -3,13 +3,12 @@
 #include "app/whole_run/whole_run_image.h"
 #include "app/whole_run/whole_run_log.h"
 #include "common/number_format.h"
+#include "measurement/log/file_log_storage.h"
+#include "measurement/log/whole_file_writer.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 #include <QImageWriter>
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 #include <cstdio>
 #include <thread>
@@ -45,40 +44,25 @@ QImage GreyPalette(const QImage& image)
     return grey;
 }
 
-// A new name or a regular file gets the picture whole or not at all: it is
-// written beside it and renamed over it. Anything else that is there (a
-// pipe, /dev/stdout, a device) is written as it is: a rename would put a
-// file in its place.
+// Packed in memory first (tens of kilobytes): a file that refuses the bytes
+// is then the file's error, not one inside the PNG writer. A new name or a
+// regular file gets the picture whole or not at all; a pipe, /dev/stdout or
+// a device is written as it is (WriteWholeFile).
 bool WritePng(const QImage& picture, const std::string& path, std::string* error)
 {
-    // Packed in memory first (tens of kilobytes): a file that refuses the
-    // bytes is then the file's error, not one inside the PNG writer.
     QByteArray png;
     QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "png");
     writer.setQuality(80); // zlib level 1: a chart packs almost as small, several times faster
-    if (!writer.write(picture)) {
+    if (!buffer.open(QIODevice::WriteOnly) || !writer.write(picture)) {
         *error = "cannot make the picture: " + writer.errorString().toStdString();
         return false;
     }
-    const QString name = QString::fromStdString(path);
-    const QFileInfo target(name);
-    const bool asItIs = target.exists() && !target.isFile();
-    QFile direct(name);
-    QSaveFile whole(name);
-    QFileDevice& file = asItIs ? static_cast<QFileDevice&>(direct) : whole;
-    // Unbuffered: a device's refusal comes with its reason at the write.
-    const QIODevice::OpenMode mode = asItIs ? QIODevice::WriteOnly | QIODevice::Unbuffered : QIODevice::WriteOnly;
-    bool written = file.open(mode) && file.write(png) == png.size() && file.flush();
-    // The reason now: closing or discarding may put another in its place.
-    QString reason = file.errorString();
-    if (!asItIs && written && !whole.commit()) {
-        written = false;
-        reason = whole.errorString();
-    }
-    if (!written) {
-        *error = "cannot write " + path + ": " + reason.toStdString();
+    FileLogStorage files;
+    std::string reason;
+    if (!WriteWholeFile(files, path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
+                        &reason)) {
+        *error = "cannot write " + path + ": " + reason;
         return false;
     }
     return true;

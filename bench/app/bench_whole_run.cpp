@@ -8,7 +8,7 @@
 //                                following, to redraw after a zoom; memory
 // Figures are printed; nothing is asserted.
 #include "app/whole_run_window.h"
-#include "common/number_format.h"
+#include "measurement/log/log_line.h"
 
 #include <QApplication>
 #include <QDir>
@@ -53,7 +53,7 @@ void WriteLog(const std::string& path, long lines, long from = 0)
         if (i > lines / 2 && i < lines / 2 + lines / 50)
             continue;
         const double v = 1500 + 50 * std::sin(i / 20000.0) + noise(random) + (i % 50000 == 7 ? 30 : 0);
-        const std::string line = FormatFixed(i + 0.32, 2) + "\ts\t" + FormatGeneral(v) + "\tOhm\r\n";
+        const std::string line = FormatLogLine(static_cast<double>(i) + 0.32, v);
         std::fwrite(line.data(), 1, line.size(), f);
     }
     std::fclose(f);

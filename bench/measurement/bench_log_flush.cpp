@@ -30,6 +30,7 @@ constexpr int kLines = 1000;
 class NoSyncStorage final : public ILogStorage {
 public:
     FileKind KindOf(const std::string& path) override { return m_file.KindOf(path); }
+    std::string FinalPath(const std::string& path) override { return m_file.FinalPath(path); }
     bool Open(const std::string& path, std::string* error) override { return m_file.Open(path, error); }
     bool Size(std::uint64_t* bytes, std::string* error) override { return m_file.Size(bytes, error); }
     bool Write(std::string_view data, std::string* error) override { return m_file.Write(data, error); }
@@ -37,6 +38,10 @@ public:
     bool Sync(std::string*) override { return true; }
     bool Close(std::string* error) override { return m_file.Close(error); }
     bool Remove(const std::string& path, std::string* error) override { return m_file.Remove(path, error); }
+    bool Rename(const std::string& from, const std::string& to, std::string* error) override
+    {
+        return m_file.Rename(from, to, error);
+    }
     bool SyncFolder(const std::string& path, std::string* error) override { return m_file.SyncFolder(path, error); }
 
 private:

@@ -4,8 +4,9 @@
 // folder); and how many rewrites a day-long run at one sample per second
 // with one disconnection of a minute makes, counted over a scripted line in
 // fake time.
+#include "measurement/log/file_log_storage.h"
+#include "measurement/log/whole_file_writer.h"
 #include "measurement/record/run_record.h"
-#include "measurement/record/run_record_file.h"
 #include "tests/support/fakes.h"
 
 #include <algorithm>
@@ -24,32 +25,26 @@ namespace {
 constexpr int kRewrites = 200;
 constexpr int kDaySeconds = 86400;
 
-// A log that takes every line and keeps none: the run's counts are what matter.
+// A disk that takes every write and keeps none: the run's counts are what
+// matter, and how many writes reach it.
 class NullLogStorage final : public ILogStorage {
 public:
+    int writes = 0;
+
     FileKind KindOf(const std::string&) override { return FileKind::Regular; }
+    std::string FinalPath(const std::string& path) override { return path; }
     bool Open(const std::string&, std::string*) override { return true; }
     bool Size(std::uint64_t* bytes, std::string*) override { return (*bytes = m_size, true); }
-    bool Write(std::string_view data, std::string*) override { return (m_size += data.size(), true); }
+    bool Write(std::string_view data, std::string*) override { return (++writes, m_size += data.size(), true); }
     bool Truncate(std::uint64_t bytes, std::string*) override { return (m_size = bytes, true); }
     bool Sync(std::string*) override { return true; }
     bool Close(std::string*) override { return true; }
     bool Remove(const std::string&, std::string*) override { return true; }
+    bool Rename(const std::string&, const std::string&, std::string*) override { return true; }
     bool SyncFolder(const std::string&, std::string*) override { return true; }
 
 private:
     std::uint64_t m_size = 0;
-};
-
-// Counts rewrites and does nothing else.
-class CountingSteps final : public IRecordSteps {
-public:
-    int writes = 0;
-    bool WriteFile(const std::string&, std::string_view, std::string*) override { return (++writes, true); }
-    bool FlushFile(std::string*) override { return true; }
-    bool Rename(const std::string&, const std::string&, std::string*) override { return true; }
-    bool FlushFolder(const std::string&, std::string*) override { return true; }
-    void Discard(const std::string&) override {}
 };
 
 RunRecord DayRecord()
@@ -80,12 +75,12 @@ void BM_Rewrite(benchmark::State& state)
     }
     const std::string path = folder + "/run.txt.json";
     const RunRecord record = DayRecord();
-    FileRecordSteps steps;
+    FileLogStorage files;
     std::vector<double> us;
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
         std::string error;
-        const bool ok = ReplaceFile(steps, path, RecordJson(record).toStdString(), &error);
+        const bool ok = WriteWholeFile(files, path, RecordJson(record).toStdString(), &error);
         us.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
         if (!ok)
             state.SkipWithError(error.c_str());
@@ -105,8 +100,9 @@ void BM_RewritesPerDay(benchmark::State& state)
         test::ScriptedLine line;
         test::FakeWindow window;
         NullLogStorage storage;
-        CountingSteps steps;
-        MeasurementRun run(line.run, *line.history, line.link, line.clock, {window, window, window}, &storage, &steps);
+        NullLogStorage recordDisk;
+        MeasurementRun run(line.run, *line.history, line.link, line.clock, {window, window, window}, &storage,
+                           &recordDisk);
         window.answer = SetupSettings{0, 1, kDaySeconds, "/tmp/run.txt", 0.5};
         run.OnMeasurementStart();
         test::FakeTicker ticker(line.clock);
@@ -119,7 +115,7 @@ void BM_RewritesPerDay(benchmark::State& state)
             run.OnTimer(1);
         }
         run.SetExitStatus(0); // as a run without a window ends
-        state.counters["rewrites"] = steps.writes;
+        state.counters["rewrites"] = recordDisk.writes;
         const RunAccount account = run.Account();
         state.counters["samples"] = static_cast<double>(account.samplesTaken);
         state.counters["outages"] = static_cast<double>(account.outages.size());

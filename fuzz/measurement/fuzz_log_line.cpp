@@ -1,17 +1,23 @@
 // Log lines as the whole-run chart reads them: each line that is taken must
 // hold the numbers a full parse of its fields gives, each line that a full
-// parse takes must be taken, and a file read in two pieces gives what it
-// gives read at once.
+// parse takes must be taken, the fast paths for times and values read each
+// field as std::from_chars does, a line the writer makes is read back as
+// the numbers it printed, and a file read in two pieces gives what it gives
+// read at once.
 //
 // Input: a log file's bytes; the first byte also chooses where the file is
-// cut for the read in two pieces.
+// cut for the read in two pieces, and the first 16 bytes are also the time
+// and the value (two doubles) of a line written through the writer.
+#include "measurement/log/log_line.h"
 #include "measurement/log/log_reader.h"
 #include "fuzz/measurement/fuzz_check.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <unistd.h>
@@ -56,6 +62,36 @@ bool ReferenceParse(std::string_view line, double& t, double& v)
     return Full(fields[2], v);
 }
 
+// Each field as the fast paths read it, against the full parse.
+void CheckFields(std::string_view line)
+{
+    std::string_view timeText, valueText;
+    if (!vesk::SplitLogLine(line, timeText, valueText))
+        return;
+    double fast = 0, full = 0;
+    const bool timeTaken = vesk::ReadLogTime(timeText, fast);
+    Check(timeTaken == Full(timeText, full), "a time is taken when a full parse takes it");
+    Check(!timeTaken || Same(fast, full), "a time reads as a full parse reads it");
+    const bool valueTaken = vesk::ReadLogValue(valueText, fast);
+    Check(valueTaken == Full(valueText, full), "a value is taken when a full parse takes it");
+    Check(!valueTaken || Same(fast, full), "a value reads as a full parse reads it");
+}
+
+// A line the writer makes of the input's first 16 bytes: read back, unless
+// its time is not finite, as the numbers its fields print.
+void CheckWrittenLine(std::string_view input)
+{
+    double numbers[2] = {0, 0};
+    std::memcpy(numbers, input.data(), std::min(input.size(), sizeof numbers));
+    const std::string written = vesk::FormatLogLine(numbers[0], numbers[1]);
+    const std::string_view line = std::string_view(written).substr(0, written.size() - 1); // as read: no LF
+    double t = 0, v = 0, rt = 0, rv = 0;
+    const bool taken = vesk::ParseLogLine(line, t, v);
+    Check(taken == std::isfinite(numbers[0]), "a written line with a finite time is read back");
+    Check(ReferenceParse(line, rt, rv) == taken, "a written line has the log's form");
+    Check(!taken || (t == rt && Same(v, rv)), "a written line reads back as the numbers it printed");
+}
+
 void WriteFile(const std::string& path, std::string_view bytes, const char* mode)
 {
     std::FILE* f = std::fopen(path.c_str(), mode);
@@ -69,6 +105,7 @@ void WriteFile(const std::string& path, std::string_view bytes, const char* mode
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
+    CheckWrittenLine(input);
     for (std::size_t from = 0; from < input.size();) {
         const std::size_t nl = input.find('\n', from);
         const std::string_view line = input.substr(from, nl == std::string_view::npos ? std::string_view::npos : nl - from);
@@ -76,6 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool taken = vesk::ParseLogLine(line, t, v);
         Check(taken == ReferenceParse(line, rt, rv), "a line is taken when a full parse takes it");
         Check(!taken || (Same(t, rt) && Same(v, rv)), "a taken line holds the full parse's numbers");
+        CheckFields(line);
         if (nl == std::string_view::npos)
             break;
         from = nl + 1;

@@ -1,8 +1,9 @@
 #include "measurement/log/data_log.h"
 
-#include "common/number_format.h"
 #include "measurement/log/file_log_storage.h"
 #include "measurement/log/output_file.h"
+#include "measurement/log/log_line.h"
+#include "measurement/log/whole_file_writer.h"
 
 namespace vesk {
 namespace {
@@ -16,11 +17,6 @@ bool Failed(std::string* error)
 }
 
 } // namespace
-
-std::string FormatLogLine(double elapsedTime, double value)
-{
-    return FormatFixed(elapsedTime, 2) + "\ts\t" + FormatGeneral(value) + "\tOhm\r\n";
-}
 
 bool CreateLogFile(const std::string& path)
 {
@@ -149,16 +145,10 @@ void DataLog::Finish()
 bool DataLog::SaveHeldTo(const std::string& path, std::string* error)
 {
     error->clear();
-    const bool stream = m_storage.KindOf(path) == FileKind::Stream;
     std::string text;
     for (const Line& line : m_held)
         text += FormatLogLine(line.time, line.value);
-    std::string ignored; // the first failure's reason is the one to show
-    if (!m_storage.Open(path, error))
-        return Failed(error);
-    const bool saved = (stream || m_storage.Truncate(0, error)) && m_storage.Write(text, error) &&
-                       (stream || m_storage.Sync(error));
-    if (!m_storage.Close(saved ? error : &ignored) || !saved)
+    if (!WriteWholeFile(m_storage, path, text, error))
         return Failed(error);
     m_saved += m_held.size();
     m_savedPath = path;

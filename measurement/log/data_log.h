@@ -11,10 +11,8 @@
 
 namespace vesk {
 
-// The data log: a headerless text file, one line per sample:
-// seconds (2 decimals), "s", ohms in the general form, "Ohm", tab-separated,
-// CR LF at the end on every platform.
-std::string FormatLogLine(double elapsedTime, double value);
+// The data log: a headerless text file, one line per sample, in the form
+// of log_line.h.
 
 // Creates the file or empties an existing one; false when it cannot be created.
 bool CreateLogFile(const std::string& path);
@@ -70,9 +68,9 @@ public:
     bool FlushHeld();
     // The run is over: held lines get their last try and a stream is closed.
     void Finish();
-    // Writes the held lines, whole and in order, to another file (replacing
-    // what it held) and keeps only their count and where they went. False,
-    // with the reason, when that fails.
+    // Writes the held lines, whole and in order, to another file (replaced
+    // whole, see WriteWholeFile) and keeps only their count and where they
+    // went. False, with the reason, when that fails.
     bool SaveHeldTo(const std::string& path, std::string* error);
 
     // The file the log is bound to: after Open, its full path.

@@ -1,7 +1,9 @@
 #include "measurement/log/file_log_storage.h"
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -11,6 +13,10 @@
 
 namespace vesk {
 namespace {
+
+// Symbolic links followed in a row before the path counts as a loop, as
+// many as the system itself follows.
+constexpr int kMaxLinks = 40;
 
 bool Fail(std::string* error)
 {
@@ -69,9 +75,27 @@ FileKind FileLogStorage::KindOf(const std::string& path)
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0)
         return errno == ENOENT ? FileKind::Missing : FileKind::Regular; // opening tells why
-    if (S_ISCHR(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode))
-        return FileKind::Stream;
-    return FileKind::Regular; // a folder among them: opening refuses it
+    // A folder counts as a file: opening it refuses it with its reason.
+    // Everything else that is no file on a disk (a terminal, a FIFO, a
+    // socket, a disk's own device) takes bytes as they come.
+    return S_ISREG(info.st_mode) || S_ISDIR(info.st_mode) ? FileKind::Regular : FileKind::Stream;
+}
+
+std::string FileLogStorage::FinalPath(const std::string& path)
+{
+    std::string at = path;
+    for (int depth = 0; depth < kMaxLinks; ++depth) {
+        struct stat info {};
+        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return at; // what is there, or nothing yet: written here
+        std::string target(PATH_MAX, '\0');
+        const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<std::size_t>(length) == target.size())
+            return at; // a link that cannot be read is replaced as it is named
+        target.resize(static_cast<std::size_t>(length));
+        at = target.front() == '/' ? target : FolderOf(at) + "/" + target;
+    }
+    return path; // links in a loop: replaced as named, as opening it would fail
 }
 
 bool FileLogStorage::Open(const std::string& path, std::string* error)
@@ -152,6 +176,15 @@ bool FileLogStorage::Close(std::string* error)
 bool FileLogStorage::Remove(const std::string& path, std::string* error)
 {
     return ::unlink(path.c_str()) == 0 || Fail(error);
+}
+
+bool FileLogStorage::Rename(const std::string& from, const std::string& to, std::string* error)
+{
+    // Only the read, write and execute bits: ownership stays ours.
+    struct stat info {};
+    if (::stat(to.c_str(), &info) == 0 && ::chmod(from.c_str(), info.st_mode & 0777) != 0)
+        return Fail(error);
+    return ::rename(from.c_str(), to.c_str()) == 0 || Fail(error);
 }
 
 bool FileLogStorage::SyncFolder(const std::string& path, std::string* error)

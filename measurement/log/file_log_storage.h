@@ -15,6 +15,7 @@ public:
     FileLogStorage& operator=(const FileLogStorage&) = delete;
 
     FileKind KindOf(const std::string& path) override;
+    std::string FinalPath(const std::string& path) override;
     bool Open(const std::string& path, std::string* error) override;
     bool Size(std::uint64_t* bytes, std::string* error) override;
     bool Write(std::string_view data, std::string* error) override;
@@ -22,6 +23,7 @@ public:
     bool Sync(std::string* error) override;
     bool Close(std::string* error) override;
     bool Remove(const std::string& path, std::string* error) override;
+    bool Rename(const std::string& from, const std::string& to, std::string* error) override;
     bool SyncFolder(const std::string& path, std::string* error) override;
 
 private:

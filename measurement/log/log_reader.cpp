@@ -1,14 +1,13 @@
 #include "measurement/log/log_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
+#include "measurement/log/log_line.h"
+#include "measurement/log/small_file_read.h"
+
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
-#include <cmath>
 #include <cstring>
-#include <limits>
 
 namespace vesk {
 
@@ -19,182 +18,23 @@ namespace {
 constexpr std::size_t kMaxLine = 4096;
 // What is compared at every poll to see that the file was not written anew.
 constexpr std::size_t kHeadBytes = 256;
+// Where a log's first line must end for the file to count as a log: a log
+// line is at most about 40 bytes.
+constexpr std::size_t kFirstLineBytes = 256;
 constexpr std::size_t kChunk = 1 << 20;
-
-bool IsDigit(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-bool FromChars(std::string_view text, double& out)
-{
-    const char* end = text.data() + text.size();
-    const auto res = std::from_chars(text.data(), end, out);
-    return res.ec == std::errc() && res.ptr == end;
-}
-
-// "123.45": an integer of hundredths divided by 100 is the nearest double
-// to the decimal, as a full parse gives, at a fraction of its cost, while
-// the hundredths are exact in a double: at most 15 digits.
-bool ParseTime(std::string_view text, double& out)
-{
-    const std::size_t n = text.size();
-    if (n >= 4 && n <= 16 && text[n - 3] == '.' && IsDigit(text[n - 2]) && IsDigit(text[n - 1])) {
-        std::int64_t hundredths = 0;
-        bool digits = true;
-        for (std::size_t i = 0; i + 3 < n && digits; ++i) {
-            digits = IsDigit(text[i]);
-            hundredths = hundredths * 10 + (text[i] - '0');
-        }
-        if (digits) {
-            hundredths = hundredths * 100 + (text[n - 2] - '0') * 10 + (text[n - 1] - '0');
-            out = static_cast<double>(hundredths) / 100.0;
-            return true;
-        }
-    }
-    return FromChars(text, out);
-}
-
-// Fifteen significant digits and a power of ten up to 22 are exact in a
-// double, so one multiplication or division rounds correctly.
-bool ParseValueFast(std::string_view text, double& out)
-{
-    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    // No '+' in front: the full parse takes none, and both must agree.
-    const bool negative = i < n && text[i] == '-';
-    if (negative)
-        ++i;
-    std::int64_t mantissa = 0;
-    int digits = 0;
-    int scale = 0;
-    bool any = false;
-    for (; i < n && IsDigit(text[i]); ++i, any = true) {
-        if (mantissa != 0 || text[i] != '0')
-            ++digits;
-        mantissa = mantissa * 10 + (text[i] - '0');
-        if (digits > 15)
-            return false;
-    }
-    if (i < n && text[i] == '.') {
-        for (++i; i < n && IsDigit(text[i]); ++i, any = true) {
-            if (mantissa != 0 || text[i] != '0')
-                ++digits;
-            mantissa = mantissa * 10 + (text[i] - '0');
-            --scale;
-            if (digits > 15)
-                return false;
-        }
-    }
-    if (!any)
-        return false;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        const bool negExp = i < n && text[i] == '-';
-        if (i < n && (text[i] == '-' || text[i] == '+'))
-            ++i;
-        int exponent = 0;
-        bool expDigits = false;
-        for (; i < n && IsDigit(text[i]); ++i, expDigits = true) {
-            exponent = exponent * 10 + (text[i] - '0');
-            if (exponent > 1000)
-                return false;
-        }
-        if (!expDigits)
-            return false;
-        scale += negExp ? -exponent : exponent;
-    }
-    if (i != n || scale < -22 || scale > 22)
-        return false;
-    double v = static_cast<double>(mantissa);
-    v = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
-    out = negative ? -v : v;
-    return true;
-}
-
-bool ParseValue(std::string_view text, double& out)
-{
-    if (ParseValueFast(text, out))
-        return true;
-    if (text == "nan" || text == "-nan") {
-        out = std::numeric_limits<double>::quiet_NaN();
-        return true;
-    }
-    return FromChars(text, out);
-}
-
-std::string SystemReason(int error)
-{
-    return std::strerror(error);
-}
-
-// The file open for reading, with its status; -1 with the reason when it
-// cannot be opened or is not a regular file. Opened without blocking, so
-// that a FIFO without a writer is refused at once instead of holding the
-// caller.
-int OpenRegularFile(const std::string& path, struct stat& st, std::string& reason)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        reason = SystemReason(errno);
-        return -1;
-    }
-    if (::fstat(fd, &st) != 0) {
-        reason = SystemReason(errno);
-        ::close(fd);
-        return -1;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        reason = "not a regular file";
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
 
 } // namespace
 
-bool ParseLogLine(std::string_view line, double& time, double& value)
-{
-    // "TIME\ts\tVALUE\tOhm": found from both ends, a million times per
-    // picture of a long run.
-    const char* begin = line.data();
-    const char* end = begin + line.size();
-    if (end != begin && end[-1] == '\r')
-        --end;
-    if (end - begin < 9 || end[-4] != '\t' || end[-3] != 'O' || end[-2] != 'h' || end[-1] != 'm')
-        return false;
-    const char* valueEnd = end - 4;
-    const auto* tab = static_cast<const char*>(std::memchr(begin, '\t', static_cast<std::size_t>(valueEnd - begin)));
-    if (tab == nullptr || valueEnd - tab < 3 || tab[1] != 's' || tab[2] != '\t')
-        return false;
-    const char* valueBegin = tab + 3;
-    const auto valueSize = static_cast<std::size_t>(valueEnd - valueBegin);
-    if (std::memchr(valueBegin, '\t', valueSize) != nullptr)
-        return false;
-    return ParseTime(std::string_view(begin, static_cast<std::size_t>(tab - begin)), time) && std::isfinite(time) &&
-           ParseValue(std::string_view(valueBegin, valueSize), value);
-}
-
 bool IsLogFile(const std::string& path)
 {
-    struct stat st {};
-    std::string reason;
-    const int fd = OpenRegularFile(path, st, reason);
-    if (fd < 0)
+    SmallFile head;
+    std::string reason; // the caller asks only whether
+    if (!ReadSmallFile(path, kFirstLineBytes, &head, &reason) || head.bytes.empty())
         return false;
-    char head[256];
-    const ssize_t got = ::read(fd, head, sizeof head);
-    ::close(fd);
-    if (got <= 0)
-        return false;
-    const std::string_view text(head, static_cast<std::size_t>(got));
+    const std::string_view text(head.bytes);
     const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos && static_cast<std::size_t>(got) == sizeof head)
-        return false;
+    if (end == std::string_view::npos && !head.whole)
+        return false; // a first line longer than any the log writes
     double t = 0, v = 0;
     return ParseLogLine(text.substr(0, end), t, v);
 }
@@ -214,14 +54,13 @@ void LogReader::Restart()
 
 LogReader::Change LogReader::Poll()
 {
-    struct stat st {};
-    const int fd = OpenRegularFile(m_path, st, m_error);
-    if (fd < 0)
+    RegularFileForReading file;
+    if (!file.Open(m_path, &m_error))
         return Change::Unreadable;
     m_error.clear();
-    const auto size = static_cast<std::uint64_t>(st.st_size);
-    bool afresh = !m_known || static_cast<std::uint64_t>(st.st_dev) != m_device ||
-                  static_cast<std::uint64_t>(st.st_ino) != m_inode || size < m_offset;
+    const int fd = file.Descriptor();
+    const std::uint64_t size = file.Size();
+    bool afresh = !m_known || file.Device() != m_device || file.Inode() != m_inode || size < m_offset;
     if (!afresh && !m_head.empty()) {
         std::string head(m_head.size(), '\0');
         afresh = ::pread(fd, head.data(), head.size(), 0) != static_cast<ssize_t>(head.size()) || head != m_head;
@@ -229,8 +68,8 @@ LogReader::Change LogReader::Poll()
     if (afresh) {
         Restart();
         m_known = true;
-        m_device = static_cast<std::uint64_t>(st.st_dev);
-        m_inode = static_cast<std::uint64_t>(st.st_ino);
+        m_device = file.Device();
+        m_inode = file.Inode();
         // About 25 bytes a line: one allocation for the file as it is now.
         m_time.reserve(size / 20);
         m_value.reserve(size / 20);
@@ -249,7 +88,6 @@ LogReader::Change LogReader::Poll()
         TakeLines(buffer.data(), static_cast<std::size_t>(got));
         m_offset += static_cast<std::uint64_t>(got);
     }
-    ::close(fd);
     if (afresh)
         return Change::Reread;
     return m_time.size() + m_skipped != before ? Change::Appended : Change::None;

@@ -10,11 +10,6 @@
 
 namespace vesk {
 
-// One log line, "12.00\ts\t1499.83\tOhm" with or without its CR: false for
-// anything else. Numbers are read as the log writes them, whatever the
-// locale; "nan", "inf" and "-inf" are values.
-bool ParseLogLine(std::string_view line, double& time, double& value);
-
 // Whether the file's first line is a log line: a Vesk log, perhaps one
 // that a run is still writing. An empty file is none.
 bool IsLogFile(const std::string& path);

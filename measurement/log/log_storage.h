@@ -12,15 +12,20 @@ enum class FileKind {
     Stream,  // a device, FIFO or socket: written to, never sized or cut
 };
 
-// The file under the data log, one append at a time: open, read its length,
-// write, flush to the disk, cut back when a write failed, close. The real one
-// is a file on disk; tests use one whose disk fills after a given number of
-// bytes. Every call that can fail fills *error with the system's reason
-// ("No space left on device").
+// The files under the data log, one append at a time: open, read its length,
+// write, flush to the disk, cut back when a write failed, close; and under
+// every file replaced whole (whole_file_writer.h), which renames. The real
+// one is the file system; tests use a folder in memory whose disk fills
+// after a given number of bytes. Every call that can fail fills *error with
+// the system's reason ("No space left on device").
 class ILogStorage {
 public:
     virtual ~ILogStorage() = default;
+    // The one place that tells a stream from a file on a disk.
     virtual FileKind KindOf(const std::string& path) = 0;
+    // The path that writing to path ends at: symbolic links followed as far
+    // as they lead, so that a file replaced whole stays behind its link.
+    virtual std::string FinalPath(const std::string& path) = 0;
     // Opens the file for appending, creating it when it is missing.
     virtual bool Open(const std::string& path, std::string* error) = 0;
     // The length of the open file as the file system has it now, in bytes.
@@ -37,6 +42,9 @@ public:
     // the file is closed all the same.
     virtual bool Close(std::string* error) = 0;
     virtual bool Remove(const std::string& path, std::string* error) = 0;
+    // Puts the file from in the place of to in one step (a reader sees one
+    // or the other), with the permissions to had.
+    virtual bool Rename(const std::string& from, const std::string& to, std::string* error) = 0;
     // Puts the folder's own record of the file (its name, its length) on
     // the disk, as Sync does for the data.
     virtual bool SyncFolder(const std::string& path, std::string* error) = 0;

@@ -2,7 +2,9 @@
 
 #include "common/number_format.h"
 #include "measurement/line/reply_parse.h"
+#include "measurement/log/file_log_storage.h"
 #include "measurement/log/output_file.h"
+#include "measurement/log/whole_file_writer.h"
 #include "measurement/run/record_of.h"
 #include "measurement/run/sample_history.h"
 
@@ -25,15 +27,15 @@ bool EndsReply(const char* buffer, int bytes)
 
 MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
                                IClock& clock, Collaborators collaborators, ILogStorage* logStorage,
-                               IRecordSteps* recordSteps)
+                               ILogStorage* recordStorage)
     : m_run(run),
       m_history(history),
       m_link(link),
       m_clock(clock),
       m_with(collaborators),
       m_log(logStorage ? std::make_unique<DataLog>(*logStorage) : std::make_unique<DataLog>()),
-      m_ownRecordSteps(recordSteps ? nullptr : std::make_unique<FileRecordSteps>()),
-      m_recordSteps(recordSteps ? *recordSteps : *m_ownRecordSteps)
+      m_ownRecordStorage(recordStorage ? nullptr : std::make_unique<FileLogStorage>()),
+      m_recordStorage(recordStorage ? *recordStorage : *m_ownRecordStorage)
 {
 }
 
@@ -175,7 +177,7 @@ void MeasurementRun::WriteRecord()
     m_recorded = StateNow();
     std::string reason;
     ++m_recordWrites;
-    if (ReplaceFile(m_recordSteps, m_recordPath, RecordJson(RecordOf(*this)).toStdString(), &reason))
+    if (WriteWholeFile(m_recordStorage, m_recordPath, RecordJson(RecordOf(*this)).toStdString(), &reason))
         m_recordTrouble.clear();
     else
         m_recordTrouble = reason;

@@ -3,7 +3,7 @@
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
 #include "measurement/record/run_account.h"
-#include "measurement/record/run_record_file.h"
+#include "measurement/record/run_record.h"
 #include "measurement/run_state.h"
 #include "measurement/run/start_failure.h"
 
@@ -25,11 +25,11 @@ public:
         IRepaintRequest& repaint;
     };
 
-    // logStorage: where log lines go; recordSteps: how the run record is
-    // replaced; the real file system for each when none is given.
+    // logStorage: where log lines go; recordStorage: where the run record
+    // is replaced; the real file system for each when none is given.
     MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
                    Collaborators collaborators, ILogStorage* logStorage = nullptr,
-                   IRecordSteps* recordSteps = nullptr);
+                   ILogStorage* recordStorage = nullptr);
     // Closing during a run switches the output off and closes the port.
     ~MeasurementRun();
     MeasurementRun(const MeasurementRun&) = delete;
@@ -102,8 +102,8 @@ private:
     // Account() reads them: the log and WriteRecord keep them.
     RunAccount m_account;
 
-    std::unique_ptr<IRecordSteps> m_ownRecordSteps;
-    IRecordSteps& m_recordSteps;
+    std::unique_ptr<ILogStorage> m_ownRecordStorage;
+    ILogStorage& m_recordStorage;
     std::string m_recordPath; // empty: no record for this run
     std::string m_recordTrouble;
     std::uint64_t m_recordWrites = 0;

@@ -1,5 +1,6 @@
 // Start asks before it empties a log that holds data; No goes back to the
 // Setup dialog with everything as just entered.
+#include "measurement/log/log_line.h"
 #include "measurement/setup_dialog/com_port_dlg.h"
 #include "tests/support/row_name.h"
 #include "app/command_ids.h"
@@ -17,7 +18,7 @@ using namespace vesk::test;
 
 namespace {
 
-constexpr char kOldRun[] = "12.00\ts\t1500\tOhm\r\n";
+const std::string kOldRun = FormatLogLine(12, 1500);
 constexpr char kOldRecord[] = "{\"end\": {\"reason\": \"time-up\"}}\n";
 
 struct OverwriteCase {
@@ -106,12 +107,12 @@ TEST_P(OverwriteQuestion, AsksOnlyForDataAndNoKeepsFileAndValues)
 
 INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion, ::testing::Values(
     OverwriteCase{"emptyFile", "", false, false, true},
-    OverwriteCase{"dataReplacedOnYes", kOldRun, true, true, true},
-    OverwriteCase{"dataKeptOnNo", kOldRun, true, false, false},
+    OverwriteCase{"dataReplacedOnYes", kOldRun.c_str(), true, true, true},
+    OverwriteCase{"dataKeptOnNo", kOldRun.c_str(), true, false, false},
     OverwriteCase{"missingFile", nullptr, false, false, true},
     OverwriteCase{"emptyLogWithRecordKeptOnNo", "", true, false, false, kOldRecord},
     OverwriteCase{"emptyLogWithRecordReplacedOnYes", "", true, true, true, kOldRecord},
-    OverwriteCase{"dataAndRecordKeptOnNo", kOldRun, true, false, false, kOldRecord}),
+    OverwriteCase{"dataAndRecordKeptOnNo", kOldRun.c_str(), true, false, false, kOldRecord}),
     vesk::test::RowName());
 
 } // namespace

@@ -1,5 +1,6 @@
 // What the status bar says while a run goes on, when it ends and after a
 // Start that failed.
+#include "measurement/log/log_line.h"
 #include "measurement/setup_dialog/com_port_dlg.h"
 #include "tests/support/row_name.h"
 #include "app/command_ids.h"

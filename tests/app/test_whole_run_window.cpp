@@ -4,7 +4,7 @@
 #include "app/whole_run/whole_run_image.h"
 #include "app/whole_run_window.h"
 #include "chart/chart_zoom.h"
-#include "common/number_format.h"
+#include "measurement/log/log_line.h"
 #include "tests/app/frame_fixture.h"
 
 #include <QFile>
@@ -29,8 +29,7 @@ protected:
         std::FILE* f = std::fopen(file.toLocal8Bit().constData(), mode);
         ASSERT_NE(f, nullptr);
         for (int i = from; i < to; ++i)
-            std::fprintf(f, "%s\ts\t%s\tOhm\r\n", FormatFixed(i * 2 + 0.5, 2).c_str(),
-                         FormatGeneral(1000 + (i % 7) * 10).c_str());
+            std::fputs(FormatLogLine(i * 2 + 0.5, 1000 + (i % 7) * 10).c_str(), f);
         std::fclose(f);
     }
     WholeRunWindow* Window() const { return frame->WholeRun(); }

@@ -1,12 +1,14 @@
 #pragma once
-// A data log file in memory on a disk that can fill up, lose its directory,
-// fail to flush or close, and recover; it records every call.
+// A folder in memory on a disk that can fill up, lose its directory, fail
+// at any one call, or stop the program in the middle of one (a crash, a
+// power cut); it records every call.
 #include "measurement/log/log_storage.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,27 +17,38 @@ namespace vesk::test {
 
 class FakeLogStorage final : public ILogStorage {
 public:
-    std::string file;                  // the file's bytes on the disk
-    FileKind kind = FileKind::Regular; // what the path names
-    std::string openError;             // when set, Open fails with it (no directory, locked)
-    std::string failing;               // a call ("Size", "Sync", ...) that fails with an I/O error
-    std::vector<std::string> calls;    // "Open", "Size", "Write", "Truncate", "Sync", "Close", ...
+    // Thrown by the call named in `stopping`: the program ends there.
+    struct Stopped {};
+
+    std::map<std::string, std::string> files; // each file's bytes on the disk, by path
+    FileKind kind = FileKind::Regular;  // Stream: every path names a device or FIFO
+    std::string openError;              // when set, Open fails with it (no directory, locked)
+    std::string failing;                // a call ("Size", "Sync", "Rename", ...) that fails with an I/O error
+    std::string stopping;               // the program stops inside this call; a Write takes half its bytes
+    std::vector<std::string> calls;     // "Open", "Size", "Write", "Truncate", "Sync", "Close", ...
     std::size_t spaceLeft = std::numeric_limits<std::size_t>::max(); // bytes the disk still takes
-    bool closeFails = false;           // Close fails after handing on the bytes
-    int truncateFailures = 0;          // so many Truncate calls fail from now on
-    std::vector<std::string> writes;   // the data of every Write, in order
+    bool closeFails = false;            // Close fails after handing on the bytes
+    int truncateFailures = 0;           // so many Truncate calls fail from now on
+    std::vector<std::string> writes;    // the data of every Write, in order
     std::string openedPath;
     bool isOpen = false;
     bool removed = false;
 
-    FileKind KindOf(const std::string&) override { return kind; }
+    FileKind KindOf(const std::string& path) override
+    {
+        if (kind == FileKind::Stream)
+            return kind;
+        return files.count(path) != 0 ? FileKind::Regular : FileKind::Missing;
+    }
+    std::string FinalPath(const std::string& path) override { return path; } // no links here
     bool Open(const std::string& path, std::string* error) override
     {
         calls.push_back("Open");
         if (!openError.empty())
             return Fail(openError, error);
-        if (failing == "Open")
+        if (Trouble("Open"))
             return Fail("Input/output error", error);
+        (void)files[path]; // made when missing
         openedPath = path;
         isOpen = true;
         return true;
@@ -43,9 +56,9 @@ public:
     bool Size(std::uint64_t* bytes, std::string* error) override
     {
         calls.push_back("Size");
-        if (failing == "Size")
+        if (Trouble("Size"))
             return Fail("Input/output error", error);
-        *bytes = file.size();
+        *bytes = Opened().size();
         return true;
     }
     // Like a file system that runs out in the middle of a write: the bytes that fit stay.
@@ -53,10 +66,14 @@ public:
     {
         calls.push_back("Write");
         writes.emplace_back(data);
+        if (stopping == "Write") {
+            Opened().append(data.substr(0, data.size() / 2));
+            throw Stopped{};
+        }
         if (failing == "Write")
             return Fail("Input/output error", error);
         const std::size_t taken = std::min(data.size(), spaceLeft);
-        file.append(data.substr(0, taken));
+        Opened().append(data.substr(0, taken));
         spaceLeft -= taken;
         return taken == data.size() || Fail("No space left on device", error);
     }
@@ -67,6 +84,9 @@ public:
             --truncateFailures;
             return Fail("Input/output error", error);
         }
+        if (Trouble("Truncate"))
+            return Fail("Input/output error", error);
+        std::string& file = Opened();
         if (bytes < file.size() && spaceLeft != std::numeric_limits<std::size_t>::max())
             spaceLeft += file.size() - bytes;
         file.resize(bytes);
@@ -75,38 +95,59 @@ public:
     bool Sync(std::string* error) override
     {
         calls.push_back("Sync");
-        return failing != "Sync" || Fail("Input/output error", error);
+        return !Trouble("Sync") || Fail("Input/output error", error);
     }
     bool Close(std::string* error) override
     {
         calls.push_back("Close");
+        if (stopping == "Close")
+            throw Stopped{};
         isOpen = false;
         return (!closeFails && failing != "Close") || Fail("Input/output error", error);
     }
-    bool Remove(const std::string&, std::string*) override
+    bool Remove(const std::string& path, std::string*) override
     {
         calls.push_back("Remove");
         removed = true;
-        file.clear();
+        files.erase(path);
+        return true;
+    }
+    // Whole or not at all, as the system's rename.
+    bool Rename(const std::string& from, const std::string& to, std::string* error) override
+    {
+        calls.push_back("Rename");
+        if (Trouble("Rename"))
+            return Fail("Input/output error", error);
+        files[to] = files[from];
+        files.erase(from);
         return true;
     }
     bool SyncFolder(const std::string&, std::string* error) override
     {
         calls.push_back("SyncFolder");
-        return failing != "SyncFolder" || Fail("Input/output error", error);
+        return !Trouble("SyncFolder") || Fail("Input/output error", error);
     }
 
-    // The disk back with room for everything.
+    // The disk back with room for everything, and the program running on.
     void Recover()
     {
         openError.clear();
         spaceLeft = std::numeric_limits<std::size_t>::max();
         closeFails = false;
         failing.clear();
+        stopping.clear();
         truncateFailures = 0;
     }
 
 private:
+    std::string& Opened() { return files[openedPath]; }
+    // True when the call fails; throws when the program stops in it.
+    bool Trouble(const char* call) const
+    {
+        if (stopping == call)
+            throw Stopped{};
+        return failing == call;
+    }
     static bool Fail(const std::string& reason, std::string* error)
     {
         *error = reason;

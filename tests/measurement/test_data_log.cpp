@@ -1,4 +1,5 @@
 #include "measurement/log/data_log.h"
+#include "measurement/log/log_line.h"
 #include "measurement/words/run_notices.h"
 
 #include "tests/support/fakes.h"
@@ -13,24 +14,6 @@
 using namespace vesk;
 using vesk::test::ReadWholeFile;
 
-struct LineCase { const char* name; double time; double value; const char* line; };
-
-class LogLine : public ::testing::TestWithParam<LineCase> {};
-
-TEST_P(LogLine, HasTheFixedFormat)
-{
-    EXPECT_EQ(FormatLogLine(GetParam().time, GetParam().value), GetParam().line);
-}
-
-INSTANTIATE_TEST_SUITE_P(Samples, LogLine, ::testing::Values(
-    LineCase{"typical", 12.3456, 1500, "12.35\ts\t1500\tOhm\r\n"},
-    LineCase{"wholeSeconds", 7, 1234.5, "7.00\ts\t1234.5\tOhm\r\n"},
-    LineCase{"mega", 3.004, 2.5e6, "3.00\ts\t2.5e+006\tOhm\r\n"},
-    LineCase{"tiny", 1, 1e-5, "1.00\ts\t1e-005\tOhm\r\n"},
-    LineCase{"huge", 1, 9.91e40, "1.00\ts\t9.91e+040\tOhm\r\n"},
-    LineCase{"negative", -0.5, -1500, "-0.50\ts\t-1500\tOhm\r\n"}),
-    vesk::test::RowName());
-
 using DataLogFile = vesk::test::TempDirTest;
 
 TEST_F(DataLogFile, CreateEmptiesAnExistingFileAndAppendAddsLines)
@@ -41,7 +24,7 @@ TEST_F(DataLogFile, CreateEmptiesAnExistingFileAndAppendAddsLines)
     EXPECT_EQ(ReadWholeFile(path), "");
     AppendLogLine(path, 1, 1500);
     AppendLogLine(path, 2, 1501);
-    EXPECT_EQ(ReadWholeFile(path), "1.00\ts\t1500\tOhm\r\n2.00\ts\t1501\tOhm\r\n");
+    EXPECT_EQ(ReadWholeFile(path), FormatLogLine(1, 1500) + FormatLogLine(2, 1501));
 }
 
 TEST_F(DataLogFile, CannotCreateWithoutNameOrDirectory)

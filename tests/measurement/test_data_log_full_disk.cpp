@@ -2,6 +2,7 @@
 // for each test. Mounting needs root; elsewhere the test is skipped.
 #ifdef __linux__
 #include "measurement/log/data_log.h"
+#include "measurement/log/log_line.h"
 #include "measurement/words/run_notices.h"
 #include "tests/support/fakes.h"
 #include "tests/support/temp_dir.h"

@@ -2,6 +2,8 @@
 // close: the file holds only whole lines, and the lines that could not be
 // written arrive later, in time order.
 #include "measurement/log/data_log.h"
+#include "measurement/log/log_line.h"
+#include "measurement/log/whole_file_writer.h"
 #include "measurement/words/run_notices.h"
 #include "tests/support/row_name.h"
 #include "tests/measurement/fake_log_storage.h"
@@ -35,6 +37,7 @@ protected:
     DataLog log{disk};
 
     HeldLog() { log.Attach(kPath); }
+    std::string& File() { return disk.files[kPath]; }
     bool Append(int n) { return log.AppendLogLine(n, 1500 + n); }
     bool Create()
     {
@@ -74,7 +77,7 @@ TEST_P(DiskFault, FileKeepsWholeLinesAndHeldOnesFollowInOrder)
     const int written = 6 - static_cast<int>(c.held);
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(Append(n), n <= written) << "line " << n;
-    EXPECT_EQ(disk.file, Lines(1, written));
+    EXPECT_EQ(File(), Lines(1, written));
     EXPECT_EQ(log.HeldCount(), c.held);
     EXPECT_EQ(HeldLinesNotice(log.Lines()), std::to_string(c.held) + " log lines held for /data/run.txt: " + c.reason);
 
@@ -83,12 +86,12 @@ TEST_P(DiskFault, FileKeepsWholeLinesAndHeldOnesFollowInOrder)
     disk.Recover();
     disk.spaceLeft = 2 * kLine + 3;
     EXPECT_FALSE(Append(7));
-    EXPECT_EQ(disk.file, Lines(1, written + 2));
+    EXPECT_EQ(File(), Lines(1, written + 2));
     EXPECT_EQ(log.HeldCount(), c.held - 1);
 
     disk.Recover();
     EXPECT_TRUE(Append(8));
-    EXPECT_EQ(disk.file, Lines(1, 8));
+    EXPECT_EQ(File(), Lines(1, 8));
     EXPECT_EQ(log.HeldCount(), 0u);
     EXPECT_EQ(HeldLinesNotice(log.Lines()), "");
     EXPECT_EQ(log.WrittenCount(), 8u);
@@ -118,12 +121,12 @@ class FailingStep : public HeldLog, public ::testing::WithParamInterface<StepCas
 TEST_P(FailingStep, LineCountsOnlyOnceOnTheDisk)
 {
     const StepCase& c = GetParam();
-    disk.file = LineNo(1);
+    File() = LineNo(1);
     disk.failing = c.failing;
     const bool fails = *c.failing != '\0';
     EXPECT_EQ(Append(2), !fails);
     EXPECT_EQ(disk.calls, c.calls);
-    EXPECT_EQ(disk.file, fails ? LineNo(1) : Lines(1, 2));
+    EXPECT_EQ(File(), fails ? LineNo(1) : Lines(1, 2));
     EXPECT_EQ(log.HeldCount(), fails ? 1u : 0u);
     EXPECT_EQ(log.WrittenCount(), fails ? 0u : 1u);
     EXPECT_EQ(log.HeldReason(), fails ? "Input/output error" : "");
@@ -145,12 +148,12 @@ INSTANTIATE_TEST_SUITE_P(Steps, FailingStep, ::testing::Values(
 TEST_F(HeldLog, StartStepsOnAFileAndOnAStream)
 {
     std::string error;
-    disk.file = LineNo(1);
+    File() = LineNo(1);
     ASSERT_TRUE(log.Open(kPath, &error)) << error;
-    EXPECT_EQ(disk.file, LineNo(1)) << "Open checks, it does not empty";
+    EXPECT_EQ(File(), LineNo(1)) << "Open checks, it does not empty";
     ASSERT_TRUE(log.Empty(&error)) << error;
     EXPECT_EQ(disk.calls, (std::vector<std::string>{"Open", "Close", "Open", "Truncate", "Sync", "Close", "SyncFolder"}));
-    EXPECT_EQ(disk.file, "");
+    EXPECT_EQ(File(), "");
 
     disk.calls.clear();
     disk.kind = FileKind::Stream;
@@ -161,7 +164,7 @@ TEST_F(HeldLog, StartStepsOnAFileAndOnAStream)
     log.Finish();
     EXPECT_EQ(disk.calls, (std::vector<std::string>{"Open", "Write", "Write", "Close"}))
         << "never sized, emptied, cut or flushed; open for the whole run";
-    EXPECT_EQ(disk.file, Lines(1, 2));
+    EXPECT_EQ(File(), Lines(1, 2));
 
     disk.calls.clear();
     disk.kind = FileKind::Regular;
@@ -185,12 +188,12 @@ TEST_F(HeldLog, BeyondTheCapTheOldestAreDroppedAndCounted)
     disk.Recover();
     EXPECT_TRUE(log.FlushHeld());
     // Compared whole but not printed: 2.4 MB.
-    EXPECT_TRUE(disk.file == Lines(4, total)) << "starts with " << disk.file.substr(0, 2 * kLine);
+    EXPECT_TRUE(File() == Lines(4, total)) << "starts with " << File().substr(0, 2 * kLine);
     EXPECT_EQ(HeldLinesNotice(log.Lines()), "3 log lines dropped from /data/run.txt");
     EXPECT_EQ(log.UnwrittenCount(), 3u);
 
     ASSERT_TRUE(Create()); // the next run starts with nothing held or dropped
-    EXPECT_EQ(disk.file, "");
+    EXPECT_EQ(File(), "");
     EXPECT_EQ(log.DroppedCount(), 0u);
     EXPECT_EQ(HeldLinesNotice(log.Lines()), "");
 }
@@ -201,11 +204,36 @@ TEST_F(HeldLog, CreateForgetsLinesHeldInAnEarlierRun)
     EXPECT_FALSE(Append(1));
     EXPECT_EQ(HeldLinesNotice(log.Lines()), "1 log line held for /data/run.txt: No such file or directory");
     disk.Recover();
-    disk.file = Lines(1, 3);
+    File() = Lines(1, 3);
     ASSERT_TRUE(Create());
     EXPECT_EQ(log.HeldCount(), 0u);
     EXPECT_TRUE(Append(2));
-    EXPECT_EQ(disk.file, LineNo(2));
+    EXPECT_EQ(File(), LineNo(2));
+}
+
+// Held lines saved elsewhere replace that file whole, or leave it and keep
+// the lines held.
+TEST_F(HeldLog, SavedLinesReplaceTheOtherFileWholeOrNotAtAll)
+{
+    disk.openError = "No space left on device";
+    EXPECT_FALSE(Append(1));
+    EXPECT_FALSE(Append(2));
+    disk.Recover();
+    const std::string other = "/backup/rest.txt";
+    disk.files[other] = "an older file\n";
+    disk.failing = "Rename";
+    std::string error;
+    EXPECT_FALSE(log.SaveHeldTo(other, &error));
+    EXPECT_EQ(error, "Input/output error");
+    EXPECT_EQ(disk.files[other], "an older file\n");
+    EXPECT_EQ(log.HeldCount(), 2u);
+
+    disk.Recover();
+    ASSERT_TRUE(log.SaveHeldTo(other, &error)) << error;
+    EXPECT_EQ(disk.files[other], Lines(1, 2));
+    EXPECT_EQ(disk.files.count(TemporaryFileFor(other)), 0u);
+    EXPECT_EQ(log.HeldCount(), 0u);
+    EXPECT_EQ(log.SavedCount(), 2u);
 }
 
 // A line cut off while the cut-back failed is taken out at the next append,
@@ -217,12 +245,12 @@ TEST_F(HeldLog, CutOffLineIsTakenOutOnlyWhileTheFileStillHasIt)
     disk.truncateFailures = 1;
     EXPECT_TRUE(Append(1));
     EXPECT_FALSE(Append(2));
-    EXPECT_EQ(disk.file, LineNo(1) + LineNo(2).substr(0, 5));
+    EXPECT_EQ(File(), LineNo(1) + LineNo(2).substr(0, 5));
 
-    disk.file.clear();
+    File().clear();
     disk.Recover();
     EXPECT_TRUE(Append(3));
-    EXPECT_EQ(disk.file, Lines(2, 3));
+    EXPECT_EQ(File(), Lines(2, 3));
 }
 
 } // namespace

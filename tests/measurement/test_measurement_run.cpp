@@ -1,6 +1,7 @@
 // The run's rules on a scripted line: what goes out when, what is logged
 // and kept, and what the user is told.
 #include "measurement/log/data_log.h"
+#include "measurement/log/log_line.h"
 #include "tests/support/row_name.h"
 #include "tests/support/fakes.h"
 #include "measurement/words/run_notices.h"

@@ -1,5 +1,6 @@
 // Whole runs against the simulated instrument.
 #include "measurement/log/data_log.h"
+#include "measurement/log/log_line.h"
 #include "tests/support/sim_fixture.h"
 
 #include <QEventLoop>

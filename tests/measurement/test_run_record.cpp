@@ -1,11 +1,12 @@
-// The run record: replaced whole or not at all, rewritten when the run's
-// state changes, and never in the way of the run.
+// The run record: rewritten when the run's state changes, and never in the
+// way of the run. How it is replaced whole: test_whole_file_writer.cpp.
+#include "measurement/log/file_log_storage.h"
+#include "measurement/log/log_line.h"
 #include "measurement/log/output_file.h"
 #include "measurement/record/run_record.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
 #include "tests/measurement/fake_log_storage.h"
-#include "tests/measurement/fake_record_steps.h"
 #include "tests/support/fakes.h"
 #include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
@@ -37,73 +38,10 @@ QJsonObject Parsed(const std::string& text)
 
 } // namespace
 
-struct StepCase {
-    const char* name;
-    const char* step;
-    bool stops;        // the program stops inside the step, rather than the step failing
-    bool newRecordOut; // the rename was done before it
-};
-
-class AtomicReplace : public ::testing::TestWithParam<StepCase> {};
-
-TEST_P(AtomicReplace, LeavesTheOldRecordOrTheNewOneWholeAndParsable)
-{
-    const StepCase& c = GetParam();
-    const std::string path = "/data/run.txt.json";
-    const std::string oldRecord = R"({"end": {"reason": "running"}})";
-    const std::string newRecord = R"({"end": {"reason": "time-up"}, "counts": {"samplesTaken": 600}})";
-    FakeRecordSteps steps;
-    steps.files[path] = oldRecord;
-    (c.stops ? steps.stopping : steps.failing) = c.step;
-
-    std::string error;
-    bool replaced = false;
-    try {
-        replaced = ReplaceFile(steps, path, newRecord, &error);
-        EXPECT_FALSE(c.stops) << "the program was to stop in " << c.step;
-        EXPECT_EQ(error, "Input/output error");
-        EXPECT_EQ(steps.files.count(path + ".tmp"), 0u) << "a failed replacement clears its temporary file";
-    } catch (const FakeRecordSteps::Stopped&) {
-        EXPECT_TRUE(c.stops);
-    }
-    EXPECT_FALSE(replaced);
-    const std::string& left = steps.files[path];
-    EXPECT_EQ(left, c.newRecordOut ? newRecord : oldRecord);
-    EXPECT_FALSE(Parsed(left).isEmpty());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    EachStep, AtomicReplace,
-    ::testing::Values(StepCase{"WriteFails", "WriteFile", false, false},
-                      StepCase{"FlushFails", "FlushFile", false, false},
-                      StepCase{"RenameFails", "Rename", false, false},
-                      StepCase{"FolderFlushFails", "FlushFolder", false, true},
-                      StepCase{"StopInWrite", "WriteFile", true, false},
-                      StepCase{"StopInFlush", "FlushFile", true, false},
-                      StepCase{"StopInRename", "Rename", true, false},
-                      StepCase{"StopInFolderFlush", "FlushFolder", true, true}),
-    RowName{});
-
-class AtomicReplaceOnDisk : public TempDirTest {};
-
-TEST_F(AtomicReplaceOnDisk, ReplacesTheFileAndLeavesNoTemporary)
-{
-    const std::string path = PathOf("run.txt.json");
-    FileRecordSteps steps;
-    std::string error;
-    ASSERT_TRUE(ReplaceFile(steps, path, "{\"n\": 1}\n", &error)) << error;
-    ASSERT_TRUE(ReplaceFile(steps, path, "{\"n\": 2}\n", &error)) << error;
-    EXPECT_EQ(Parsed(ReadWholeFile(path))["n"].toInt(), 2);
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(path + ".tmp")));
-
-    EXPECT_FALSE(ReplaceFile(steps, PathOf("gone/run.txt.json"), "{}", &error));
-    EXPECT_EQ(error, "No such file or directory");
-}
-
 class RunRecordTest : public TempDirTest, protected ScriptedLine {
 protected:
     FakeWindow window;
-    FakeRecordSteps steps;
+    FakeLogStorage recordDisk;         // where the record goes
     FakeLogStorage* storage = nullptr; // none: the log is a real file
     std::unique_ptr<MeasurementRun> measurement;
     std::string logPath = PathOf("log.txt");
@@ -114,7 +52,7 @@ protected:
     {
         measurement = std::make_unique<MeasurementRun>(run, *history, link, clock,
                                                        MeasurementRun::Collaborators{window, window, window},
-                                                       storage, &steps);
+                                                       storage, &recordDisk);
         window.answer = SetupSettings{0, interval, time, logPath, 1.25};
         measurement->OnMeasurementStart();
     }
@@ -125,7 +63,9 @@ protected:
             measurement->OnTimer(1);
         }
     }
-    QJsonObject Record() { return Parsed(steps.files[recordPath]); }
+    QJsonObject Record() { return Parsed(recordDisk.files[recordPath]); }
+    // Each rewrite of the record is one write of its temporary file.
+    int Rewrites() const { return static_cast<int>(recordDisk.writes.size()); }
 };
 
 // One disconnection and a stretch of garbage in a 20 s run; the record is
@@ -134,41 +74,41 @@ TEST_F(RunRecordTest, IsRewrittenWhenTheLineOrTheSamplesChangeAndAtTheEnd)
 {
     StartRun(1, 20);
     ASSERT_EQ(run.running, 1);
-    EXPECT_EQ(steps.writes, 1);
+    EXPECT_EQ(Rewrites(), 1);
     EXPECT_EQ(Record()["end"].toObject()["reason"].toString().toStdString(), "running");
 
     Tick(3); // good samples
-    EXPECT_EQ(steps.writes, 1);
+    EXPECT_EQ(Rewrites(), 1);
 
     device.Unplug();
     Tick(1); // the hang-up
-    EXPECT_EQ(steps.writes, 2);
+    EXPECT_EQ(Rewrites(), 2);
     const QJsonArray down = Record()["disconnections"].toArray();
     ASSERT_EQ(down.size(), 1);
     EXPECT_TRUE(down[0].toObject()["to_s"].isNull()) << "still down";
     Tick(3); // reopening fails
-    EXPECT_EQ(steps.writes, 2);
+    EXPECT_EQ(Rewrites(), 2);
     EXPECT_EQ(Record()["counts"].toObject()["lastFailure"].toString().toStdString(), "cut-off");
 
     device.openFails = OpenOutcome::Opened;
     Tick(1); // back, with a good sample
-    EXPECT_EQ(steps.writes, 3);
+    EXPECT_EQ(Rewrites(), 3);
     EXPECT_FALSE(Record()["disconnections"].toArray()[0].toObject()["to_s"].isNull());
 
     const std::vector<std::string> good = device.replies;
     device.replies = {"garbage\r"};
     Tick(1); // the first failed sample after good ones
-    EXPECT_EQ(steps.writes, 4);
+    EXPECT_EQ(Rewrites(), 4);
     EXPECT_EQ(Record()["counts"].toObject()["lastFailure"].toString().toStdString(), "no-reply");
     Tick(1);
-    EXPECT_EQ(steps.writes, 4) << "a second failed sample in a row changes nothing";
+    EXPECT_EQ(Rewrites(), 4) << "a second failed sample in a row changes nothing";
     device.replies = good;
     Tick(1);
-    EXPECT_EQ(steps.writes, 5) << "good again";
+    EXPECT_EQ(Rewrites(), 5) << "good again";
 
     Tick(20 - 11 + 1);
     ASSERT_EQ(run.running, 0);
-    EXPECT_EQ(steps.writes, 6);
+    EXPECT_EQ(Rewrites(), 6);
     const QJsonObject record = Record();
     const QJsonObject counts = record["counts"].toObject();
     EXPECT_EQ(record["end"].toObject()["reason"].toString().toStdString(), "time-up");
@@ -216,7 +156,7 @@ class RecordThatCannotBeWritten : public RunRecordTest, public ::testing::WithPa
 TEST_P(RecordThatCannotBeWritten, IsANoticeAndChangesNothingOnTheWireOrInTheLog)
 {
     const bool fails = *GetParam().failingStep != '\0';
-    steps.failing = GetParam().failingStep;
+    recordDisk.failing = GetParam().failingStep;
     StartRun(2, 6);
     const std::string notice = "Run record " + recordPath + " not written: Input/output error";
     EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), fails ? notice : "");
@@ -224,13 +164,13 @@ TEST_P(RecordThatCannotBeWritten, IsANoticeAndChangesNothingOnTheWireOrInTheLog)
     ASSERT_EQ(run.running, 0);
 
     EXPECT_EQ(device.written, "*RST\r:OUTP ON\r" + kSampleCommands + kSampleCommands + kSampleCommands + ":OUTP OFF\r");
-    EXPECT_EQ(ReadWholeFile(logPath), "2.30\ts\t1500\tOhm\r\n4.30\ts\t1500\tOhm\r\n6.30\ts\t1500\tOhm\r\n");
+    EXPECT_EQ(ReadWholeFile(logPath), FormatLogLine(2.3, 1500) + FormatLogLine(4.3, 1500) + FormatLogLine(6.3, 1500));
     EXPECT_EQ(RunTrouble(measurement->Account()), fails ? notice : "");
-    EXPECT_EQ(steps.files.count(recordPath), fails ? 0u : 1u);
+    EXPECT_EQ(recordDisk.files.count(recordPath), fails ? 0u : 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, RecordThatCannotBeWritten,
-                         ::testing::Values(WritableCase{"Written", ""}, WritableCase{"WriteFails", "WriteFile"},
+                         ::testing::Values(WritableCase{"Written", ""}, WritableCase{"WriteFails", "Write"},
                                            WritableCase{"RenameFails", "Rename"}),
                          RowName{});
 
@@ -242,13 +182,13 @@ TEST_F(RunRecordTest, NoneForAStreamAndNoneForAFailedStart)
     StartRun(1, 5);
     ASSERT_EQ(run.running, 1);
     Tick(6);
-    EXPECT_EQ(steps.writes, 0) << "a stream has no record";
+    EXPECT_EQ(Rewrites(), 0) << "a stream has no record";
 
     storage = nullptr;
     device.openFails = OpenOutcome::Busy;
     StartRun(1, 5);
     ASSERT_EQ(run.running, 0);
-    EXPECT_EQ(steps.writes, 0) << "a failed Start writes no record";
+    EXPECT_EQ(Rewrites(), 0) << "a failed Start writes no record";
 }
 
 struct HoldsCase {
@@ -314,7 +254,7 @@ protected:
 
 TEST_F(RecordOnAFullFileSystem, ARewriteThatFailsIsANoticeAndTheRunGoesOn)
 {
-    FileRecordSteps disk;
+    FileLogStorage disk;
     measurement = std::make_unique<MeasurementRun>(run, *history, link, clock,
                                                    MeasurementRun::Collaborators{window, window, window}, nullptr,
                                                    &disk);

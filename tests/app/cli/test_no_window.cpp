@@ -1,6 +1,7 @@
 // The program without a window, run as a child process with no display,
 // against the simulated instrument on a pseudo-terminal.
 #include "measurement/line/remembered_ports.h"
+#include "measurement/log/log_line.h"
 #include "tests/support/row_name.h"
 #include "tools/sim_instrument.h"
 
@@ -151,7 +152,7 @@ TEST_P(Refusal, SaysWhyAndEndsWithItsStatus)
     const RefusalCase& c = GetParam();
     if (c.oldLog) {
         QFile old(LogPath());
-        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write("1.00\ts\t1500\tOhm\r\n") > 0);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly) && old.write(QByteArray::fromStdString(FormatLogLine(1, 1500))) > 0);
     }
     QStringList args = c.args;
     args.replaceInStrings("LOG", LogPath());
@@ -161,7 +162,7 @@ TEST_P(Refusal, SaysWhyAndEndsWithItsStatus)
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
     EXPECT_EQ(sim.Transcript(), "") << "nothing reaches the instrument";
     if (c.oldLog) {
-        EXPECT_EQ(Log(), "1.00\ts\t1500\tOhm\r\n") << "an earlier run is kept";
+        EXPECT_EQ(Log(), FormatLogLine(1, 1500)) << "an earlier run is kept";
     } else {
         EXPECT_FALSE(QFile::exists(LogPath())) << "a Start that failed leaves no file behind";
     }

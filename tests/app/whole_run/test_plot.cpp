@@ -1,7 +1,7 @@
 // `vesk --plot` as scripts run it: a child process without a display.
 #include "app/whole_run/whole_run_image.h"
 #include "app/whole_run/whole_run_log.h"
-#include "common/number_format.h"
+#include "measurement/log/log_line.h"
 #include "tests/support/row_name.h"
 
 #include <QDir>
@@ -49,8 +49,7 @@ protected:
     {
         QByteArray text;
         for (int i = 0; i < lines; ++i)
-            text += QByteArray::fromStdString(FormatFixed(i + 0.32, 2) + "\ts\t" +
-                                              FormatGeneral(1500 + 20 * std::sin(i / 3.0)) + "\tOhm\r\n");
+            text += QByteArray::fromStdString(FormatLogLine(i + 0.32, 1500 + 20 * std::sin(i / 3.0)));
         return text;
     }
 
@@ -136,6 +135,32 @@ TEST_F(Plot, DrawsWhatTheWindowDraws)
         const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(picture.size(), row.size);
         EXPECT_TRUE(picture == expected);
+    }
+}
+
+// A FIFO where the run record would be (run.txt.json) is no record: the
+// picture comes without clock time and at once, whether or not something
+// holds the FIFO open. Run gives up on a vesk that waits and fails the row.
+TEST_F(Plot, AFifoInPlaceOfTheRecordHoldsNothing)
+{
+    Write("run.txt", Log(30));
+    WholeRunLog log(dir.filePath("run.txt").toStdString());
+    ASSERT_EQ(log.Refresh(), LogReader::Change::Reread); // before the FIFO: no record
+    QImage expected(300, 200, QImage::Format_RGB32);
+    (void)PaintWholeRun(expected, log.Samples(), std::nullopt, nullptr);
+    const QByteArray record = dir.filePath("run.txt.json").toLocal8Bit();
+    ASSERT_EQ(::mkfifo(record.constData(), 0600), 0);
+    for (const bool withWriter : {false, true}) {
+        SCOPED_TRACE(withWriter ? "a writer that never writes" : "no writer");
+        const int writer = withWriter ? ::open(record.constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC) : -1;
+        ASSERT_EQ(writer >= 0, withWriter);
+        const int status = Run({"--plot", "@/run.txt", "--png", "@/out.png", "--size", "300x200"});
+        if (writer >= 0)
+            ::close(writer);
+        ASSERT_EQ(status, 0) << err.toStdString();
+        EXPECT_EQ(err.toStdString(), "");
+        EXPECT_TRUE(QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32) == expected);
+        ASSERT_TRUE(QFile::remove(dir.filePath("out.png")));
     }
 }
 

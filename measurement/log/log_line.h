@@ -1,0 +1,28 @@
+#pragma once
+// The data log's line, written and read in one place:
+//   "12.00\ts\t1499.83\tOhm\r\n"
+// seconds since Start with 2 decimals, "s", ohms in the general form ("%g",
+// exponent of at least three digits), "Ohm", tab-separated, CR LF at the end
+// on every platform. A full stop is the decimal point whatever the locale.
+#include <string>
+#include <string_view>
+
+namespace vesk {
+
+std::string FormatLogLine(double elapsedTime, double value);
+
+// One log line with or without its CR (and without its LF): false for
+// anything else. The numbers are the doubles their texts denote; "nan",
+// "-nan", "inf" and "-inf" are values, the time must be finite.
+bool ParseLogLine(std::string_view line, double& time, double& value);
+
+// The two number fields of a log line, unread: false when the line does not
+// have the log's form.
+bool SplitLogLine(std::string_view line, std::string_view& time, std::string_view& value);
+
+// Each field as ParseLogLine reads it: the fast path where it is exact, the
+// full parse (std::from_chars) elsewhere.
+bool ReadLogTime(std::string_view text, double& out);
+bool ReadLogValue(std::string_view text, double& out);
+
+} // namespace vesk
