@@ -205,7 +205,7 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
     const int lastSkipped = std::min(next - 1, m_run.measurementTime);
     if (lastSkipped > m_run.tickCount)
         m_account.samplesSkipped += static_cast<std::uint64_t>(lastSkipped / m_run.sampleInterval -
-                                                       m_run.tickCount / m_run.sampleInterval);
+                                                               m_run.tickCount / m_run.sampleInterval);
     m_run.tickCount = next;
     if (m_run.tickCount > m_run.measurementTime) {
         StopMeasurement(RunEndReason::TimeUp);
