@@ -172,7 +172,10 @@ void CMainFrame::ShowNow(const QString& text)
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
-    m_view->OnClose();
+    if (!m_view->OnClose()) {
+        event->ignore(); // the user kept the window for the lines still held
+        return;
+    }
     QMainWindow::closeEvent(event);
     if (event->isAccepted() && m_wholeRun)
         m_wholeRun->close(); // the program ends with its main window

@@ -8,7 +8,6 @@
 #include "chart/graph.h"
 #include "chart/image_dc.h"
 #include "measurement/log/output_file.h"
-#include "common/number_format.h"
 #include "measurement/words/run_notices.h"
 
 #include <QCoreApplication>
@@ -62,12 +61,8 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
         return box.exec() == QMessageBox::Yes;
     };
     runSetupDialog = [](CComPortDlg& dlg) { return dlg.DoModal(); };
-    offerHeldLines = [this](const QString& text) {
-        QMessageBox box(QMessageBox::Warning, QLatin1String(kAppName), text, QMessageBox::Ok | QMessageBox::Save,
-                        this);
-        box.setDefaultButton(QMessageBox::Ok);
-        if (box.exec() != QMessageBox::Save)
-            return QString();
+    askHeldLines = [this](const QString& text, std::size_t count) { return AskAboutHeldLines(this, text, count); };
+    chooseHeldLinesFile = [this] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save Held Lines"), QString(),
                                             QStringLiteral("Logs (*.txt);;All Files (*)"));
     };
@@ -146,11 +141,23 @@ void CVeskView::YieldToUser()
     m_yielding = false;
 }
 
-void CVeskView::OnClose()
+bool CVeskView::OnClose()
 {
+    if (m_heldLines.Pending() && !m_heldLines.Settle([this] { EndRunOnClose(); }))
+        return false;
     m_closing = true;
     if (m_state.running)
         m_run.StopMeasurement(RunEndReason::WindowClosed);
+    return true;
+}
+
+// Before held lines are saved or discarded on closing: their number is final
+// only once the run has ended. Told as a Stop, in case the window stays open.
+void CVeskView::EndRunOnClose()
+{
+    m_run.StopMeasurement(RunEndReason::WindowClosed);
+    m_runEnd = RunEnd::Stopped;
+    emit runChanged();
 }
 
 // The status bar is told once per tick: runChanged when the tick changed
@@ -171,31 +178,28 @@ void CVeskView::OnTimer(unsigned timerId)
         emit runTicked();
 }
 
-// Told in the status bar; lines the disk never took can still be saved.
+// Told in the status bar; lines the disk never took are saved unless the
+// user discards them. A run that ends while the question is open (on
+// closing, say) leaves the answer to it.
 void CVeskView::RunEnded(RunEnd end)
 {
     m_runEnd = end;
     emit runChanged();
-    const LogLines lines = m_run.Account().lines;
-    if (lines.held == 0 || m_closing)
+    if (m_closing || !m_heldLines.Pending())
         return;
-    const QString text = QStringLiteral("%1 could not be written to %2: %3")
-                             .arg(QString::fromStdString(Counted(lines.held, "log line", "log lines")),
-                                  QString::fromStdString(lines.path), QString::fromStdString(lines.reason));
-    const QString target = offerHeldLines(text);
-    if (target.isEmpty())
-        return;
-    std::string error;
-    if (!m_run.SaveHeldLines(target.toStdString(), &error))
-        messageBox(QStringLiteral("Can't save the lines to %1: %2").arg(target, QString::fromStdString(error)),
-                   QLatin1String(kAppName), QString());
+    (void)m_heldLines.Settle(); // Cancel keeps them: closing and Start ask again
     emit runChanged();
 }
 
+// A new run's Start forgets the last one's held lines: they are settled first.
 void CVeskView::OnMeasurementStart()
 {
+    if (!m_state.running && m_heldLines.Pending() && !m_heldLines.Settle())
+        return;
     m_runEnd = RunEnd::None;
     m_run.OnMeasurementStart();
+    if (m_state.running)
+        m_heldLines.Forget();
 }
 
 void CVeskView::OnMeasurementStop()

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/cmd_ui.h"
+#include "app/held_lines_question.h"
 #include "measurement/run/measurement_run.h"
 #include "measurement/line/port_bindings.h"
 #include "measurement/words/run_progress.h"
@@ -43,8 +44,9 @@ public:
     // A measurement runs: Stop is offered.
     bool IsRunning() const { return m_state.running != 0; }
     // The window is closing: a running measurement stops as Stop does, and no
-    // sample follows.
-    void OnClose();
+    // sample follows. Lines still held are saved or discarded first; false
+    // when the user cancels that, and the window stays open.
+    bool OnClose();
 
     // Starts the next run with these settings instead of asking (demo runs).
     void PresetNextSettings(const SetupSettings& settings) { m_presetSettings = settings; }
@@ -62,9 +64,11 @@ public:
     std::function<bool(const QString& fullPath)> askReplace;
     // Shows the Setup dialog modally and returns its DoModal result.
     std::function<int(CComPortDlg& dlg)> runSetupDialog;
-    // A run ended with log lines still held: shows the text, and asks for a
-    // file to save them to when the user chooses Save (empty: not saved).
-    std::function<QString(const QString& text)> offerHeldLines;
+    // Log lines are held that no file took: shows the text and asks what
+    // becomes of these count lines (AskAboutHeldLines).
+    HeldLinesQuestion::Ask askHeldLines;
+    // Asks for a file to save held lines to; empty when the user cancels.
+    HeldLinesQuestion::ChooseFile chooseHeldLinesFile;
     // Handles the input and painting that are waiting, without ticks.
     std::function<void()> yieldToUser;
 
@@ -86,6 +90,7 @@ protected:
 private:
     void YieldToUser();
     void RunEnded(RunEnd end);
+    void EndRunOnClose();
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
     void ShowStartFailure(const StartFailure& failure) override;
     void RequestRepaint() override;
@@ -94,6 +99,7 @@ private:
     SampleHistory& m_history;
     MeasurementRun m_run;
     QImage m_canvas;
+    HeldLinesQuestion m_heldLines{m_run, askHeldLines, chooseHeldLinesFile};
     std::optional<SetupSettings> m_presetSettings;
     PortBindings* m_portBindings = nullptr;
     RunEnd m_runEnd = RunEnd::None;

@@ -1,5 +1,6 @@
 # Install rules for the programs, the desktop entry, the icon, the manual,
-# the AppStream metainfo, the systemd units and the documentation, following
+# the AppStream metainfo, the systemd units (with the system unit's user and
+# folder) and the documentation, following
 # the freedesktop and Debian layouts under the install prefix. Included from
 # the list file that defines the vesk program.
 include(GNUInstallDirs)
@@ -53,6 +54,9 @@ install(FILES ${PROJECT_BINARY_DIR}/docs/vesk.1.gz ${PROJECT_BINARY_DIR}/docs/ve
 # below another prefix they land in its lib/ and are copied by hand.
 install(FILES ${_vesk_resources}/systemd/user/vesk-logger.service DESTINATION lib/systemd/user)
 install(FILES ${_vesk_resources}/systemd/system/vesk-logger.service DESTINATION lib/systemd/system)
+# The system unit's user, group and log folder; the package's postinst applies them.
+install(FILES ${_vesk_resources}/systemd/system/vesk-sysusers.conf DESTINATION lib/sysusers.d RENAME vesk.conf)
+install(FILES ${_vesk_resources}/systemd/system/vesk-tmpfiles.conf DESTINATION lib/tmpfiles.d RENAME vesk.conf)
 
 # The package's name, lower case, as Debian names the folder.
 set(_vesk_docdir ${CMAKE_INSTALL_DATADIR}/doc/vesk)

@@ -42,6 +42,33 @@ for kind in system user; do
   systemd-analyze security --offline=true --threshold=$max_exposure "$unit" >/dev/null
 done
 
+# The postinst, run as dpkg runs it into another root, makes the system
+# unit's user and group and its log folder; the folder must be what the unit
+# asks for and the group's to read, the logs in it group-readable.
+system_unit=$usr/lib/systemd/system/vesk-logger.service
+unit_setting() { sed -n "s/^$1=//p" "$system_unit"; }
+logs=$scratch/root/var/lib/$(unit_setting StateDirectory)
+step "postinst: user, group and log folder of the system unit"
+[ "$(unit_setting User)" = vesk ] && [ "$(unit_setting Group)" = vesk ] ||
+  { echo "check-package: the system unit does not run as vesk:vesk" >&2; exit 1; }
+dpkg-deb -e "$deb" "$scratch/control"
+mkdir -p "$scratch/root/etc"
+if [ "$(id -u)" -eq 0 ]; then
+  DPKG_ROOT=$scratch/root "$scratch/control/postinst" configure
+  uid=$(awk -F: '$1 == "vesk" { print $3 }' "$scratch/root/etc/passwd")
+  gid=$(awk -F: '$1 == "vesk" { print $3 }' "$scratch/root/etc/group")
+  [ -n "$uid" ] && [ -n "$gid" ] ||
+    { echo "check-package: the postinst made no user or group vesk" >&2; exit 1; }
+  want=$(unit_setting StateDirectoryMode | sed 's/^0//'):$uid:$gid
+  have=$(stat -c %a:%u:%g "$logs")
+  [ "$have" = "$want" ] && [ "$want" = 750:$uid:$gid ] ||
+    { echo "check-package: $logs is $have (mode:uid:gid), want 750:$uid:$gid" >&2; exit 1; }
+  echo "/var/lib/vesk: mode 0750, user and group vesk ($uid:$gid)"
+else
+  echo "check-package: not root, the postinst is not run (it must chown)"
+  mkdir -p "$logs"
+fi
+
 step "the installed programs, from the scratch root"
 version=$("$usr/bin/vesk" --version)
 [ "$version" = "vesk $(dpkg-deb -f "$deb" Version | cut -d- -f1)" ] ||
@@ -49,10 +76,11 @@ version=$("$usr/bin/vesk" --version)
 echo "$version"
 "$usr/bin/vesk-sim" --help >/dev/null
 # vesk finds vesk-sim next to itself. Stopped after a few samples, as
-# systemctl stop would: status 0 once a sample is in the log.
-log=$scratch/run.txt
+# systemctl stop would: status 0 once a sample is in the log. It writes to
+# the system unit's folder with the unit's umask.
+log=$logs/run.txt
 status=0
-(cd "$scratch" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u NOTIFY_SOCKET \
+(cd "$scratch" && umask "$(unit_setting UMask)" && env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u NOTIFY_SOCKET \
   XDG_CONFIG_HOME="$scratch/config" timeout --preserve-status -s TERM 3 \
   "$usr/bin/vesk" --no-window --simulate --output "$log" --interval 1 --time 10 >"$scratch/out") || status=$?
 lines=$(wc -l <"$log")
@@ -61,6 +89,10 @@ if [ "$status" -ne 0 ] || [ "$lines" -lt 1 ] || ! cmp -s <(tr -d '\r' <"$log") "
   exit 1
 fi
 echo "vesk --no-window --simulate: $lines samples in the log, run record written"
+modes=$(stat -c %a "$log" "$log.json" | tr '\n' ' ')
+[ "$modes" = "640 640 " ] ||
+  { echo "check-package: the log and its record have modes $modes, want 640 (group-readable)" >&2; exit 1; }
+echo "the log and its record: mode 0640"
 # The picture of that log, as over SSH: no display.
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/vesk" --plot "$log" --png "$scratch/run.png" --size 400x300
 [ "$(head -c 8 "$scratch/run.png" | od -An -tx1 | tr -d ' \n')" = 89504e470d0a1a0a ] ||

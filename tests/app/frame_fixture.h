@@ -19,7 +19,10 @@ protected:
     {
         view->setTimer = [] { return true; };
         view->messageBox = [](const QString&, const QString&, const QString&) {};
-        view->offerHeldLines = [](const QString&) { return QString(); };
+        // Held lines are discarded without a modal question, unless a test
+        // answers otherwise.
+        view->askHeldLines = [](const QString&, std::size_t) { return HeldLinesChoice::Discard; };
+        view->chooseHeldLinesFile = [] { return QString(); };
         // A later Start on the same log finds the first run's record beside
         // it; tests about other things replace it without a modal question.
         view->askReplace = [](const QString&) { return true; };

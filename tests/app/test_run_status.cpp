@@ -127,10 +127,11 @@ TEST_F(RunStatus, HeldLinesAreNotCountedAsWritten)
     // the chosen file, and the end notice says where they went.
     QString offered;
     const QString rest = dir.filePath("rest.txt");
-    view->offerHeldLines = [&](const QString& text) {
+    view->askHeldLines = [&](const QString& text, std::size_t) {
         offered = text;
-        return rest;
+        return HeldLinesChoice::Save;
     };
+    view->chooseHeldLinesFile = [&] { return rest; };
     Ticks(2);
     EXPECT_EQ(run.running, 0);
     EXPECT_EQ(offered, "2 log lines could not be written to " + log + ": No such file or directory");

@@ -108,7 +108,7 @@ protected:
         device.events = &events;
         view->setTimer = [] { return true; };
         view->messageBox = [](const QString&, const QString&, const QString&) {};
-        view->offerHeldLines = [](const QString&) { return QString(); };
+        view->askHeldLines = [](const QString&, std::size_t) { return HeldLinesChoice::Discard; };
         frame.show();
         view->PresetNextSettings(SetupSettings{0, 1, 100, dir.filePath("log.txt").toStdString(), 0});
         frame.Action(cmd::MeasurementStart)->trigger();
