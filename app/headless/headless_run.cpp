@@ -52,10 +52,10 @@ void HeadlessRun::StopFor(RunEndReason reason)
     emit finished();
 }
 
-int HeadlessRun::Finish()
+ExitStatus HeadlessRun::Finish()
 {
-    const int status = ExitStatus();
-    m_run.SetExitStatus(status);
+    const ExitStatus status = EndStatus();
+    m_run.SetExitStatus(ExitCode(status));
     return status;
 }
 
@@ -98,11 +98,11 @@ std::string HeadlessRun::Summary() const
     return summary;
 }
 
-int HeadlessRun::ExitStatus() const
+ExitStatus HeadlessRun::EndStatus() const
 {
     if (m_run.Log().UnwrittenCount() > 0)
-        return kLinesNotWritten;
-    return m_run.SamplesTaken() == 0 ? kNoSample : kWhole;
+        return ExitStatus::LinesNotWritten;
+    return m_run.SamplesTaken() == 0 ? ExitStatus::NoSample : ExitStatus::Whole;
 }
 
 // Asked once, at Start: the values come from the command line.
