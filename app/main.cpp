@@ -1,4 +1,5 @@
 #include "common/app_identity.h"
+#include "common/broken_pipe.h"
 #include "app/cli/command_line.h"
 #include "app/cli/exit_status.h"
 #include "app/headless/run_without_window.h"
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    vesk::IgnoreBrokenPipeSignal();
     // Read the command line before any window system is touched, so --help
     // and a bad binding work without a display.
     QStringList args;

@@ -148,6 +148,8 @@ int main(int argc, char** argv)
     for (int sig : {SIGTERM, SIGINT, SIGHUP})
         sigaddset(&ending, sig);
     ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    // A write to a reader that went away (the program that started us, a
+    // transcript's FIFO) must fail with EPIPE, not kill the instrument.
     std::signal(SIGPIPE, SIG_IGN);
     const int signals = ::signalfd(-1, &ending, SFD_CLOEXEC);
 

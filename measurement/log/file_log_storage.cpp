@@ -1,7 +1,6 @@
 #include "measurement/log/file_log_storage.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -49,14 +48,6 @@ std::string FolderOf(const std::string& path)
 }
 
 } // namespace
-
-FileLogStorage::FileLogStorage()
-{
-    // A reader of a FIFO or socket that goes away must cost a line (held,
-    // with the reason), not the process: SIGPIPE would end it.
-    // Set once; should it fail, the default stays, as before.
-    [[maybe_unused]] static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-}
 
 FileLogStorage::~FileLogStorage()
 {
