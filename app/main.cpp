@@ -1,5 +1,7 @@
 #include "common/app_identity.h"
+#include "common/broken_pipe.h"
 #include "app/cli/command_line.h"
+#include "app/cli/exit_status.h"
 #include "app/headless/run_without_window.h"
 #include "app/whole_run/plot_command.h"
 #include "app/vesk_app.h"
@@ -10,6 +12,7 @@
 
 int main(int argc, char** argv)
 {
+    vesk::IgnoreBrokenPipeSignal();
     // Read the command line before any window system is touched, so --help
     // and a bad binding work without a display.
     QStringList args;
@@ -23,7 +26,7 @@ int main(int argc, char** argv)
         return 0;
     case vesk::CommandLine::Error:
         std::fputs(qPrintable(QStringLiteral("vesk: ") + commandLine.message + QLatin1Char('\n')), stderr);
-        return 2;
+        return vesk::ExitCode(vesk::ExitStatus::BadOptions);
     case vesk::CommandLine::Run:
         break;
     }
@@ -34,7 +37,7 @@ int main(int argc, char** argv)
     if (!vesk::DisplayAvailable()) {
         std::fputs("vesk: no display to open the window on (DISPLAY is not set); "
                    "use --no-window to run in the terminal\n", stderr);
-        return 2;
+        return vesk::ExitCode(vesk::ExitStatus::BadOptions);
     }
 
     QApplication qapp(argc, argv);
@@ -46,6 +49,6 @@ int main(int argc, char** argv)
     QApplication::setWindowIcon(icon);
     vesk::CVeskApp app(commandLine);
     if (!app.InitInstance())
-        return 1;
+        return vesk::ExitCode(vesk::ExitStatus::StartFailed); // the simulated instrument did not start, say
     return qapp.exec();
 }

@@ -6,10 +6,9 @@
 // look-up and drawing skips shaping; texts not drawn for a while (last
 // minute's time labels, each second's clock line) are forgotten.
 #include "chart/gdi.h"
+#include "chart/shaped_text.h"
 
 #include <QFont>
-#include <QGlyphRun>
-#include <QList>
 
 #include <cstddef>
 #include <list>
@@ -22,13 +21,6 @@
 namespace vesk {
 
 class NumberGlyphs;
-
-// A value: copies share their runs (Qt's implicit sharing), so handing one
-// out costs a reference count, not a shaping.
-struct ShapedText {
-    int width = 0;           // along the baseline, pixels
-    QList<QGlyphRun> runs;   // positions relative to the top-left of the Qt cell
-};
 
 class FontFace {
 public:

@@ -173,6 +173,12 @@ private:
     void PlotSeries(const GraphSeries& s);
     bool IsInside(double x, double y) const;
     bool AreaFits() const;
+    // ClipSegment's parts. The crossing routines for the segment from the
+    // previous point to the current one; false when it has no length.
+    bool ChooseCrossings();
+    // A segment with an end outside the area: moves to where it enters and
+    // puts (m_nPixX, m_nPixY) where it leaves; 1 when a part of it is inside.
+    int CutAtBoundaries();
 };
 
 // Draws the next charts over these ranges instead of the data's, clipping

@@ -243,12 +243,24 @@ int CGraph::ClipSegment(int bLines)
         m_bCurIn = IsInside(m_dCurX, m_dCurY);
         return m_bCurIn;
     }
+    if (!ChooseCrossings())
+        return 0; // no length: the previous point stays the segment's start
+    m_bCurIn = IsInside(m_dCurX, m_dCurY);
+    const int r = m_bPrevIn && m_bCurIn ? 1 : CutAtBoundaries();
+    m_dPrevX = m_dCurX;
+    m_dPrevY = m_dCurY;
+    m_bPrevIn = m_bCurIn;
+    return r;
+}
+
+bool CGraph::ChooseCrossings()
+{
     const double dx = m_dCurX - m_dPrevX;
     const double dy = m_dCurY - m_dPrevY;
     const bool flatX = std::fabs(dx) <= CLIP_EPSILON;
     const bool flatY = std::fabs(dy) <= CLIP_EPSILON;
     if (flatX && flatY)
-        return 0;
+        return false;
     if (flatX) {
         m_pfnCrossX = CrossNever;
         m_pfnCrossY = CrossYPlumb;
@@ -260,44 +272,36 @@ int CGraph::ClipSegment(int bLines)
         m_pfnCrossY = CrossYSloped;
         m_dSlope = dy / dx;
     }
-    m_bCurIn = IsInside(m_dCurX, m_dCurY);
+    return true;
+}
 
-    int r = 0;
-    if (m_bPrevIn && m_bCurIn) {
-        r = 1;
-    } else {
-        const struct {
-            CrossProc pfn;
-            double value;
-        } boundaries[4] = {{m_pfnCrossY, m_dYMin}, {m_pfnCrossY, m_dYMax}, {m_pfnCrossX, m_dXMin},
-                           {m_pfnCrossX, m_dXMax}};
-        // Leaving: the cut ends the line. Entering: the line starts at the
-        // cut. Passing through: it runs from the first cut to the second.
-        bool started = m_bPrevIn != 0;
-        for (const auto& b : boundaries) {
-            if (!b.pfn(this, b.value))
-                continue;
-            const int cx = XToPixel(m_dCutX);
-            const int cy = YToPixel(m_dCutY);
-            if (!started) {
-                m_pDC->MoveTo(cx, cy);
-                started = true;
-                if (m_bCurIn) {
-                    r = 1;
-                    break;
-                }
-            } else {
-                m_nPixX = cx;
-                m_nPixY = cy;
-                r = 1;
-                break;
-            }
+int CGraph::CutAtBoundaries()
+{
+    const struct {
+        CrossProc pfn;
+        double value;
+    } boundaries[4] = {{m_pfnCrossY, m_dYMin}, {m_pfnCrossY, m_dYMax}, {m_pfnCrossX, m_dXMin},
+                       {m_pfnCrossX, m_dXMax}};
+    // Leaving: the cut ends the line. Entering: the line starts at the
+    // cut. Passing through: it runs from the first cut to the second.
+    bool started = m_bPrevIn != 0;
+    for (const auto& b : boundaries) {
+        if (!b.pfn(this, b.value))
+            continue;
+        const int cx = XToPixel(m_dCutX);
+        const int cy = YToPixel(m_dCutY);
+        if (!started) {
+            m_pDC->MoveTo(cx, cy);
+            started = true;
+            if (m_bCurIn)
+                return 1;
+        } else {
+            m_nPixX = cx;
+            m_nPixY = cy;
+            return 1;
         }
     }
-    m_dPrevX = m_dCurX;
-    m_dPrevY = m_dCurY;
-    m_bPrevIn = m_bCurIn;
-    return r;
+    return 0;
 }
 
 } // namespace vesk

@@ -4,7 +4,6 @@
 #include "chart/line_step.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cwchar>
 
 namespace vesk {
@@ -171,68 +170,58 @@ bool CImageDC::KnownFilled(long long left, long long top, long long right, long 
 void CImageDC::OnLineTo(POINT from, POINT to)
 {
     Forget();
-    const long long dx = std::llabs(static_cast<long long>(to.x) - from.x);
-    const long long dy = std::llabs(static_cast<long long>(to.y) - from.y);
-    if (dx == 0 && dy == 0)
+    const LineWalk walk = WalkFrom(from.x, from.y, to.x, to.y);
+    if (walk.major == 0)
         return;
-    const bool xMajor = dx >= dy;
-    const long long major = xMajor ? dx : dy;
-    const long long minor = xMajor ? dy : dx;
-    const long long m0 = xMajor ? from.x : from.y;
-    const long long n0 = xMajor ? from.y : from.x;
-    const int sm = (xMajor ? to.x >= from.x : to.y >= from.y) ? 1 : -1;
-    const int sn = (xMajor ? to.y >= from.y : to.x >= from.x) ? 1 : -1;
-    const long long size = xMajor ? m_nWidth : m_nHeight;
-    const long long minorSize = xMajor ? m_nHeight : m_nWidth;
-
-    // Only the steps whose major coordinate lies on the image; the end pixel
-    // (step `major`) is never drawn.
-    long long iLo = 0;
-    long long iHi = major - 1;
-    if (sm > 0) {
-        iLo = std::max(iLo, -m0);
-        iHi = std::min(iHi, size - 1 - m0);
-    } else {
-        iLo = std::max(iLo, m0 - (size - 1));
-        iHi = std::min(iHi, m0);
-    }
-    if (iLo > iHi)
+    const std::optional<StepRange> steps = StepsWithin(walk, walk.xMajor ? m_nWidth : m_nHeight);
+    if (!steps)
         return;
     // A line that starts on the image needs no divisions: step 0 is q 0, r major.
-    const LineStep start = iLo > 0 ? LineStepAt(iLo, minor, major) : LineStep{0, major};
+    const LineStep start =
+        steps->first > 0 ? LineStepAt(steps->first, walk.minor, walk.major) : LineStep{0, walk.major};
+    const long long minorSize = walk.xMajor ? m_nHeight : m_nWidth;
+    const long long nLast = walk.n0 + walk.sn * walk.minor;
+    if (m_bDirect && walk.n0 >= 0 && walk.n0 < minorSize && nLast >= 0 && nLast < minorSize)
+        WalkOnImage(walk, *steps, start);
+    else
+        WalkClipped(walk, *steps, start, minorSize);
+}
+
+void CImageDC::WalkOnImage(const LineWalk& walk, StepRange steps, LineStep start)
+{
+    const qsizetype px = static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype stepMajor = walk.xMajor ? walk.sm * px : walk.sm * m_nStride;
+    const qsizetype stepMinor = walk.xMajor ? walk.sn * m_nStride : walk.sn * px;
+    const long long m = walk.m0 + walk.sm * steps.first;
+    const long long n = walk.n0 + walk.sn * start.q;
+    uchar* p = walk.xMajor ? m_pBits + n * m_nStride + m * px : m_pBits + m * m_nStride + n * px;
+    long long r = start.r;
+    for (long long i = steps.first; i <= steps.last; ++i, p += stepMajor) {
+        *reinterpret_cast<QRgb*>(p) = m_rgbPen;
+        r += 2 * walk.minor;
+        if (r >= 2 * walk.major) {
+            r -= 2 * walk.major;
+            p += stepMinor;
+        }
+    }
+}
+
+void CImageDC::WalkClipped(const LineWalk& walk, StepRange steps, LineStep start, long long minorSize)
+{
     long long q = start.q;
     long long r = start.r;
-    const long long nLast = n0 + sn * minor;
-    if (m_bDirect && n0 >= 0 && n0 < minorSize && nLast >= 0 && nLast < minorSize) {
-        // Every step lies on the image: walk a pointer, no test per pixel.
-        const qsizetype px = static_cast<qsizetype>(sizeof(QRgb));
-        const qsizetype stepMajor = xMajor ? sm * px : sm * m_nStride;
-        const qsizetype stepMinor = xMajor ? sn * m_nStride : sn * px;
-        const long long m = m0 + sm * iLo;
-        const long long n = n0 + sn * q;
-        uchar* p = xMajor ? m_pBits + n * m_nStride + m * px : m_pBits + m * m_nStride + n * px;
-        for (long long i = iLo; i <= iHi; ++i, p += stepMajor) {
-            *reinterpret_cast<QRgb*>(p) = m_rgbPen;
-            r += 2 * minor;
-            if (r >= 2 * major) {
-                r -= 2 * major;
-                p += stepMinor;
-            }
-        }
-        return;
-    }
-    for (long long i = iLo; i <= iHi; ++i) {
-        const long long n = n0 + sn * q;
+    for (long long i = steps.first; i <= steps.last; ++i) {
+        const long long n = walk.n0 + walk.sn * q;
         if (n >= 0 && n < minorSize) {
-            const long long m = m0 + sm * i;
-            if (xMajor)
+            const long long m = walk.m0 + walk.sm * i;
+            if (walk.xMajor)
                 PutPixel(m, n, m_rgbPen);
             else
                 PutPixel(n, m, m_rgbPen);
         }
-        r += 2 * minor;
-        if (r >= 2 * major) {
-            r -= 2 * major;
+        r += 2 * walk.minor;
+        if (r >= 2 * walk.major) {
+            r -= 2 * walk.major;
             ++q;
         }
     }

@@ -5,6 +5,7 @@
 // other formats go through QPainter pixel by pixel. Ellipses and text go
 // through QPainter, text from pre-shaped glyph runs.
 #include "chart/dc.h"
+#include "chart/line_step.h"
 
 #include <QImage>
 #include <QPainter>
@@ -52,6 +53,12 @@ private:
             PutPixelPainted(static_cast<int>(x), static_cast<int>(y), c);
     }
     void PutPixelPainted(int x, int y, QRgb c);
+    // A line's steps on a 32-bit image where every one of them lies on it:
+    // a pointer walk with no test per pixel.
+    void WalkOnImage(const LineWalk& walk, StepRange steps, LineStep start);
+    // The same, pixel by pixel, leaving out those across the image's edge
+    // (minorSize: the image's extent across the line's longer axis).
+    void WalkClipped(const LineWalk& walk, StepRange steps, LineStep start, long long minorSize);
     // Fills columns x0..x1 (inclusive) of row y, clipped to the image.
     void FillSpan(long long x0, long long x1, long long y, QRgb c);
     void FillBox(long long left, long long top, long long right, long long bottom, QRgb c);

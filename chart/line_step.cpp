@@ -1,6 +1,8 @@
 #include "chart/line_step.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace vesk {
 
@@ -17,6 +19,38 @@ LineStep LineStepAt(long long i, long long minor, long long major)
     if (2 * b >= major)
         return LineStep{a + 1, 2 * b - major};
     return LineStep{a, 2 * b + major};
+}
+
+LineWalk WalkFrom(long long x0, long long y0, long long x1, long long y1)
+{
+    const long long dx = std::llabs(x1 - x0);
+    const long long dy = std::llabs(y1 - y0);
+    const bool xMajor = dx >= dy;
+    return LineWalk{
+        xMajor,
+        xMajor ? dx : dy,
+        xMajor ? dy : dx,
+        xMajor ? x0 : y0,
+        xMajor ? y0 : x0,
+        (xMajor ? x1 >= x0 : y1 >= y0) ? 1 : -1,
+        (xMajor ? y1 >= y0 : x1 >= x0) ? 1 : -1,
+    };
+}
+
+std::optional<StepRange> StepsWithin(const LineWalk& walk, long long size)
+{
+    long long first = 0;
+    long long last = walk.major - 1;
+    if (walk.sm > 0) {
+        first = std::max(first, -walk.m0);
+        last = std::min(last, size - 1 - walk.m0);
+    } else {
+        first = std::max(first, walk.m0 - (size - 1));
+        last = std::min(last, walk.m0);
+    }
+    if (first > last)
+        return std::nullopt;
+    return StepRange{first, last};
 }
 
 } // namespace vesk

@@ -6,7 +6,7 @@
 // give when the face does nothing to these glyphs beyond pair kerning
 // (Liberation Serif kerns "11", for one). That is checked when the face is
 // first asked: where it does not hold, every text is shaped in full.
-#include "chart/font_face.h"
+#include "chart/shaped_text.h"
 
 #include <QFont>
 #include <QGlyphRun>

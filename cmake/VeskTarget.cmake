@@ -7,13 +7,14 @@ function(vesk_target_options target)
   endif()
 endfunction()
 
-# A test executable: GoogleTest, run under the offscreen platform, one ctest entry per test case.
+# A test executable: GoogleTest with our main() (tests/support/test_main.cpp), run under the offscreen
+# platform, one ctest entry per test case.
 # LABELS marks its cases, e.g. "slow" for those that a quick local run skips (ctest -LE slow).
 function(vesk_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   vesk_target_options(${name})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} vesk_test_support GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${T_LIBS} vesk_test_support GTest::gtest vesk_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST

@@ -117,10 +117,25 @@ void Serve(int signals)
     }
 }
 
+// Blocks the ending signals, to be called before any thread starts, and
+// gives a signalfd that takes them (-1 when it cannot be made).
+int EndingSignals()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        sigaddset(&ending, sig);
+    ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
+    return ::signalfd(-1, &ending, SFD_CLOEXEC);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    // A write to a reader that went away (the program that started us, a
+    // transcript's FIFO) must fail with EPIPE, not kill the instrument.
+    std::signal(SIGPIPE, SIG_IGN);
     const pid_t parent = ::getppid();
     (void)::prctl(PR_SET_PDEATHSIG, SIGTERM);  // best effort; stdin end-of-file covers the rest
     if (::getppid() != parent)
@@ -142,14 +157,7 @@ int main(int argc, char** argv)
             (void)std::fflush(transcript);
         };
 
-    // Block the ending signals before any thread starts, and take them from a signalfd.
-    sigset_t ending;
-    sigemptyset(&ending);
-    for (int sig : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&ending, sig);
-    ::pthread_sigmask(SIG_BLOCK, &ending, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
-    const int signals = ::signalfd(-1, &ending, SFD_CLOEXEC);
+    const int signals = EndingSignals();
 
     vesk::sim::SimInstrument sim(args.options);
     if (signals < 0 || !sim.Start()) {

@@ -53,10 +53,10 @@ void HeadlessRun::StopFor(RunEndReason reason)
     emit finished();
 }
 
-int HeadlessRun::Finish()
+ExitStatus HeadlessRun::Finish()
 {
-    const int status = ExitStatus();
-    m_run.SetExitStatus(status);
+    const ExitStatus status = EndStatus();
+    m_run.SetExitStatus(ExitCode(status));
     return status;
 }
 
@@ -93,12 +93,12 @@ std::string HeadlessRun::Summary() const
     return RunSummary(m_run.Account());
 }
 
-int HeadlessRun::ExitStatus() const
+ExitStatus HeadlessRun::EndStatus() const
 {
     const RunAccount account = m_run.Account();
     if (account.lines.Unwritten() > 0)
-        return kLinesNotWritten;
-    return account.samplesTaken == 0 ? kNoSample : kWhole;
+        return ExitStatus::LinesNotWritten;
+    return account.samplesTaken == 0 ? ExitStatus::NoSample : ExitStatus::Whole;
 }
 
 // Asked once, at Start: the values come from the command line.

@@ -1,8 +1,8 @@
 #pragma once
+#include "app/cli/exit_status.h"
 #include "app/headless/error_stream.h"
-#include "measurement/run/measurement_run.h"
-
 #include "app/headless/service_notifier.h"
+#include "measurement/run/measurement_run.h"
 
 #include <QObject>
 #include <QTimer>
@@ -16,7 +16,7 @@ namespace vesk {
 // the Setup dialog's values given up front, a 1000 ms tick, each sample's
 // log line on standard output and the window's notices on standard error.
 // Under a service manager it also says when the run has started, how far it
-// is and that it still lives (ServiceNotifier).
+// is and that it still lives (IServiceNotifier).
 class HeadlessRun : public QObject,
                     private ISettingsPrompt,
                     private IMessageBox,
@@ -29,7 +29,7 @@ public:
 
     // The manager to tell: READY=1 once the port is open and the log made,
     // STATUS= and WATCHDOG=1 at every tick, STOPPING=1 at the end. Null: none.
-    void TellServiceManager(ServiceNotifier* notifier) { m_notifier = notifier; }
+    void TellServiceManager(IServiceNotifier* notifier) { m_notifier = notifier; }
 
     // Starts the run; false (reported already) when Start failed.
     bool Start();
@@ -38,16 +38,12 @@ public:
     // The same, asked for by SIGTERM or SIGINT, as the run record tells.
     void StopOnSignal();
     // The run is over: its exit status goes into the record.
-    int Finish();
+    ExitStatus Finish();
     // The one-line account of the run, for standard error at the end.
     std::string Summary() const;
-    // How the run ended, as the program's exit status: kWhole, or
-    // kLinesNotWritten when log lines never reached the file, or kNoSample
-    // when not one good sample came.
-    static constexpr int kWhole = 0;
-    static constexpr int kLinesNotWritten = 3;
-    static constexpr int kNoSample = 4;
-    int ExitStatus() const;
+    // How the run ended: Whole, or LinesNotWritten when log lines never
+    // reached the file, or NoSample when not one good sample came.
+    ExitStatus EndStatus() const;
 
     const MeasurementRun& Run() const { return m_run; }
 
@@ -69,7 +65,7 @@ private:
     SetupSettings m_settings;
     std::FILE* m_out;
     ErrorStream m_err;
-    ServiceNotifier* m_notifier = nullptr;
+    IServiceNotifier* m_notifier = nullptr;
     QTimer m_ticker;
     std::uint64_t m_printed = 0; // samples whose line is out
     std::uint64_t m_failed = 0;  // failed samples told

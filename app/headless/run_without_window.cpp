@@ -1,9 +1,10 @@
 #include "app/headless/run_without_window.h"
 
+#include "app/cli/exit_status.h"
 #include "app/cli/front_end_line.h"
 #include "app/headless/error_stream.h"
 #include "app/headless/headless_run.h"
-#include "app/headless/service_notifier.h"
+#include "app/headless/notify_socket.h"
 #include "app/headless/stop_signals.h"
 #include "measurement/dialog_rules/field_rules.h"
 #include "measurement/log/output_file.h"
@@ -15,13 +16,10 @@
 namespace vesk {
 namespace {
 
-constexpr int kStartFailed = 1;
-constexpr int kBadValues = 2;
-
-int Refuse(const ErrorStream& err, const std::string& text, int status)
+int Refuse(const ErrorStream& err, const std::string& text, ExitStatus status)
 {
     err.Say(Priority::Error, text);
-    return status;
+    return ExitCode(status);
 }
 
 // The Setup dialog's values from the command line, checked by the dialog's
@@ -46,16 +44,17 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     const ErrorStream err(stderr, StderrIsJournal());
     SetupSettings settings;
     if (auto refused = ReadSettings(commandLine, &settings))
-        return Refuse(err, *refused, kBadValues);
+        return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
     if (HoldsData(settings.outputFile) && !commandLine.force)
         return Refuse(err, FullPath(settings.outputFile) + " already holds data: add --force to replace it",
-                      kStartFailed);
+                      ExitStatus::StartFailed);
 
     // The ports as the window has them.
     FrontEndLine line(commandLine, TheRunState());
     if (QString error; !line.StartSimulator(&error))
-        return Refuse(err, "the simulated instrument did not start: " + error.toStdString(), kStartFailed);
+        return Refuse(err, "the simulated instrument did not start: " + error.toStdString(),
+                      ExitStatus::StartFailed);
 
     HeadlessRun run(TheRunState(), TheSampleHistory(), line.Line().link, line.Line().clock, settings, stdout, err);
     const std::unique_ptr<NotifySocket> manager = NotifySocket::FromEnvironment();
@@ -64,11 +63,11 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::StopOnSignal);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     if (!run.Start())
-        return kStartFailed;
+        return ExitCode(ExitStatus::StartFailed);
     (void)app.exec(); // ends when the run does
-    const int status = run.Finish();
+    const ExitStatus status = run.Finish();
     err.Say(Priority::Info, run.Summary());
-    return status;
+    return ExitCode(status);
 }
 
 } // namespace vesk

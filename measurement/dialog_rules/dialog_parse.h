@@ -12,11 +12,12 @@ namespace vesk {
 // rest of the text is ignored ("20 s" gives 20). No number at all gives
 // nullopt.
 
-// Only the first kMaxIntChars characters are looked at: the dialog's rule
-// reads an edit through a 64-byte text buffer (63 characters and the NUL),
-// so an overlong paste reads as its start, the same on every platform.
+// Only the first kMaxIntChars characters of an integer edit are read: the
+// text is cut there before it is scanned (a view of it, nothing is copied),
+// so an overlong paste reads as its start, the same on every platform, and
+// white space or digits past the cut count for nothing.
 inline constexpr std::size_t kMaxIntChars = 63;
-// Likewise for a double, read through a 400-byte buffer.
+// Likewise the first kMaxDoubleChars characters of a number edit.
 inline constexpr std::size_t kMaxDoubleChars = 399;
 
 // A value beyond 64 bits saturates, so any overflow stays out of every range

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <climits>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -55,14 +54,6 @@ std::string FolderOf(const std::string& path)
 }
 
 } // namespace
-
-FileLogStorage::FileLogStorage()
-{
-    // A reader of a FIFO or socket that goes away must cost a line (held,
-    // with the reason), not the process: SIGPIPE would end it.
-    // Set once; should it fail, the default stays, as before.
-    [[maybe_unused]] static const bool pipeSignalIgnored = std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
-}
 
 FileLogStorage::~FileLogStorage()
 {

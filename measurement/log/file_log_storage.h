@@ -6,10 +6,12 @@ namespace vesk {
 // The data log's file through the system's own file calls (POSIX): each
 // Write goes to the file system at once, so its failure is seen at the line
 // that caused it, and Sync is fdatasync. A FIFO or device is opened without
-// blocking and written like any file; a socket is connected to.
+// blocking and written like any file; a socket is connected to. A write to
+// a reader that went away fails with EPIPE where the program ignores SIGPIPE,
+// as every program's main() does (common/broken_pipe.h).
 class FileLogStorage final : public ILogStorage {
 public:
-    FileLogStorage();
+    FileLogStorage() = default;
     ~FileLogStorage() override;
     FileLogStorage(const FileLogStorage&) = delete;
     FileLogStorage& operator=(const FileLogStorage&) = delete;

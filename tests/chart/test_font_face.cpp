@@ -1,10 +1,13 @@
-// Shaped texts of a face: one layout per text, widths as Qt measures them, and
-// which texts the face keeps.
+// Shaped texts of a face: one layout per text, widths as Qt measures them,
+// which texts the face keeps, and what it hands out staying valid.
 #include "chart/font_face.h"
 #include "tests/chart/font_request.h"
 #include "tests/support/row_name.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <gtest/gtest.h>
 
@@ -109,6 +112,80 @@ TEST(KeptTexts, TheLeastRecentlyUsedTextIsForgotten)
     EXPECT_EQ(face.Shapings() - before, 0u) << "used lately: kept";
     (void)face.Shape("text 1");
     EXPECT_EQ(face.Shapings() - before, 1u) << "used longest ago: laid out again";
+}
+
+constexpr QRgb kWhite = 0xFFFFFFFF;
+
+QImage Blank(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(kWhite);
+    return image;
+}
+
+// Something was drawn: a pixel is not white.
+bool AnyInk(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (image.pixel(x, y) != kWhite)
+                return true;
+    return false;
+}
+
+// The runs of a shaped text drawn at (5, 10) the way the surface draws them.
+QImage DrawnRuns(const FontFace& face, const ShapedText& shaped)
+{
+    QImage image = Blank(120, 40);
+    QPainter p(&image);
+    for (const QGlyphRun& run : shaped.runs)
+        p.drawGlyphRun(QPointF(5, 10 + face.TopOffset()), run);
+    return image;
+}
+
+// A caller may shape two texts and then use both: what Shape hands out stays
+// valid when the face forgets its texts to make room for new ones.
+TEST(ShapedTexts, HeldResultsOutliveTheCacheBeingEmptied)
+{
+    const FontFace& face = FontFace::For(FontRequest("Swiss", 17)); // a face of this test alone
+    // Bound the way a caller would hold the result without thinking twice.
+    const ShapedText& first = face.Shape("Amplitude");
+    const ShapedText& second = face.Shape("Time [s]");
+    // More texts than the face keeps, each coming back after another new one
+    // (which earns it a place): the table empties at least once.
+    for (std::size_t i = 0; i <= FontFace::kMaxTexts; ++i) {
+        const std::string label = "label " + std::to_string(i);
+        face.Shape(label);
+        face.Shape(label + "'");
+        face.Shape(label);
+    }
+    const std::size_t shapings = face.Shapings();
+    face.Shape("label 0");
+    ASSERT_EQ(face.Shapings(), shapings + 1) << "the first kept label should have been forgotten";
+
+    const QFontMetrics metrics(face.Font());
+    EXPECT_EQ(first.width, metrics.horizontalAdvance("Amplitude"));
+    EXPECT_EQ(second.width, metrics.horizontalAdvance("Time [s]"));
+    QImage expected = Blank(120, 40);
+    {
+        QPainter p(&expected);
+        p.setFont(face.Font());
+        p.drawText(QPoint(5, 10 + face.TopOffset() + metrics.ascent()), "Amplitude");
+    }
+    EXPECT_EQ(DrawnRuns(face, first), expected);
+    EXPECT_TRUE(AnyInk(expected));
+}
+
+// Shaping a text the face has shaped before is a look-up: the same runs come
+// back, not a new shaping of them. Charts rely on it for their speed.
+TEST(ShapedTexts, ShapingAgainHandsOutTheSameRuns)
+{
+    const FontFace& face = FontFace::For(FontRequest("Swiss", 18));
+    const ShapedText& a = face.Shape("0.25");
+    const ShapedText& b = face.Shape("0.25");
+    ASSERT_FALSE(a.runs.isEmpty());
+    EXPECT_EQ(a.runs.constData(), b.runs.constData());
+    EXPECT_EQ(a.width, b.width);
 }
 
 } // namespace

@@ -283,61 +283,6 @@ TEST(ImageSurface, TextMatchesQPainterDrawText)
     EXPECT_FALSE(SetPixels(ours).empty());
 }
 
-// The runs of a shaped text drawn at (5, 10) the way the surface draws them.
-QImage DrawnRuns(const FontFace& face, const ShapedText& shaped)
-{
-    QImage image = Blank(120, 40);
-    QPainter p(&image);
-    for (const QGlyphRun& run : shaped.runs)
-        p.drawGlyphRun(QPointF(5, 10 + face.TopOffset()), run);
-    return image;
-}
-
-// A caller may shape two texts and then use both: what Shape hands out stays
-// valid when the face forgets its texts to make room for new ones.
-TEST(ShapedTexts, HeldResultsOutliveTheCacheBeingEmptied)
-{
-    const FontFace& face = FontFace::For(Font("Swiss", 17)); // a face of this test alone
-    // Bound the way a caller would hold the result without thinking twice.
-    const ShapedText& first = face.Shape("Amplitude");
-    const ShapedText& second = face.Shape("Time [s]");
-    // More texts than the face keeps, each coming back after another new one
-    // (which earns it a place): the table empties at least once.
-    for (std::size_t i = 0; i <= FontFace::kMaxTexts; ++i) {
-        const std::string label = "label " + std::to_string(i);
-        face.Shape(label);
-        face.Shape(label + "'");
-        face.Shape(label);
-    }
-    const std::size_t shapings = face.Shapings();
-    face.Shape("label 0");
-    ASSERT_EQ(face.Shapings(), shapings + 1) << "the first kept label should have been forgotten";
-
-    const QFontMetrics metrics(face.Font());
-    EXPECT_EQ(first.width, metrics.horizontalAdvance("Amplitude"));
-    EXPECT_EQ(second.width, metrics.horizontalAdvance("Time [s]"));
-    QImage expected = Blank(120, 40);
-    {
-        QPainter p(&expected);
-        p.setFont(face.Font());
-        p.drawText(QPoint(5, 10 + face.TopOffset() + metrics.ascent()), "Amplitude");
-    }
-    EXPECT_EQ(DrawnRuns(face, first), expected);
-    EXPECT_FALSE(SetPixels(expected).empty());
-}
-
-// Shaping a text the face has shaped before is a look-up: the same runs come
-// back, not a new shaping of them. Charts rely on it for their speed.
-TEST(ShapedTexts, ShapingAgainHandsOutTheSameRuns)
-{
-    const FontFace& face = FontFace::For(Font("Swiss", 18));
-    const ShapedText& a = face.Shape("0.25");
-    const ShapedText& b = face.Shape("0.25");
-    ASSERT_FALSE(a.runs.isEmpty());
-    EXPECT_EQ(a.runs.constData(), b.runs.constData());
-    EXPECT_EQ(a.width, b.width);
-}
-
 TEST(ImageSurface, OpaqueTextFillsItsCellWithTheBackground)
 {
     QImage image = Blank(60, 30);

@@ -32,6 +32,10 @@ protected:
 
     void Start(const QStringList& args, const QString& timeZone = {})
     {
+        StartProgram(QStringLiteral(VESK_PATH), args, timeZone);
+    }
+    void StartProgram(const QString& program, const QStringList& args, const QString& timeZone = {})
+    {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!timeZone.isEmpty())
             env.insert("TZ", timeZone);
@@ -39,7 +43,7 @@ protected:
             env.remove(QString::fromLatin1(name));
         env.insert("XDG_CONFIG_HOME", config.path()); // never the user's remembered ports
         vesk.setProcessEnvironment(env);
-        vesk.start(QStringLiteral(VESK_PATH), args);
+        vesk.start(program, args);
         ASSERT_TRUE(vesk.waitForStarted(5000)) << vesk.errorString().toStdString();
     }
     // Waits for the end; the exit status, or -1 when it did not end normally.
@@ -115,6 +119,19 @@ TEST_F(NoWindow, SigtermStopsTheRunAsStopDoes)
     EXPECT_EQ(end["reason"].toString().toStdString(), "signal");
     EXPECT_TRUE(Record()["exitStatus"].isDouble());
     EXPECT_EQ(Record()["exitStatus"].toInt(), 0);
+}
+
+// `vesk --no-window ... | head -n 1`: when the reader of standard output
+// has gone, the run goes on to its end and its log keeps every sample.
+TEST_F(NoWindow, RunOutlivesTheReaderOfItsOutput)
+{
+    // "$0" is vesk, "$@" its arguments; the status is vesk's, not head's.
+    StartProgram(QStringLiteral("/bin/bash"),
+                 QStringList{"-c", "\"$0\" \"$@\" | head -n 1; exit \"${PIPESTATUS[0]}\"", QStringLiteral(VESK_PATH)} +
+                     RunArgs("1", "10"));
+    EXPECT_EQ(Finish(30000), 0) << "141 is an end by SIGPIPE; " << err;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1);
+    EXPECT_EQ(LogLines(), 10);
 }
 
 // The first line on standard error says when (with the UTC offset of the

@@ -1,7 +1,7 @@
 // The run without a window under a service manager: the notify messages it
 // sends to a socket the test listens on, and the journal priorities of its
 // lines on standard error.
-#include "app/headless/service_notifier.h"
+#include "app/headless/notify_socket.h"
 #include "tests/support/fakes.h"
 #include "tests/support/row_name.h"
 #include "tools/sim_instrument.h"

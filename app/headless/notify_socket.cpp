@@ -1,4 +1,4 @@
-#include "app/headless/service_notifier.h"
+#include "app/headless/notify_socket.h"
 
 #include <cstddef>
 #include <cstdlib>
