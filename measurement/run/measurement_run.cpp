@@ -1,6 +1,6 @@
 #include "measurement/run/measurement_run.h"
 
-#include "common/number_format.h"
+#include "measurement/line/instrument_protocol.h"
 #include "measurement/line/reply_parse.h"
 #include "measurement/log/output_file.h"
 #include "measurement/run/record_of.h"
@@ -10,18 +10,6 @@
 #include <cmath>
 
 namespace vesk {
-namespace {
-
-constexpr double kResistanceRange = 1000.0; // ohms
-constexpr double kFieldOneScale = 1000.0;   // V across 1 mA, read as ohms
-
-// The instrument ends every reply with a carriage return.
-bool EndsReply(const char* buffer, int bytes)
-{
-    return bytes > 0 && (buffer[bytes - 1] == '\r' || buffer[bytes - 1] == '\n');
-}
-
-} // namespace
 
 MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
                                IClock& clock, Collaborators collaborators, ILogStorage* logStorage,
@@ -123,8 +111,8 @@ int MeasurementRun::StartMeasurement()
         m_startFacts = FactsOfDevice(m_startDevice);
     WriteRecord();
 
-    m_link.SendCommand("*RST\r");
-    m_link.SendCommand(":OUTP ON\r");
+    SendReset(m_link);
+    SendOutput(m_link, true);
     return 0;
 }
 
@@ -144,7 +132,7 @@ void MeasurementRun::OnMeasurementStop()
 
 void MeasurementRun::StopMeasurement(RunEndReason reason)
 {
-    m_link.SendCommand(":OUTP OFF\r");
+    SendOutput(m_link, false);
     if (m_downSince)
         m_outages.push_back({*m_downSince, RunSeconds()});
     m_downSince.reset();
@@ -285,19 +273,10 @@ void MeasurementRun::TakeSample()
     // Whatever came after the last read ended (the tail of an over-long
     // reply, a reply too late for its read) answers no query of this sample.
     m_link.DiscardInput();
-    // Set up a 4-wire resistance measurement with a current source, then
-    // trigger one reading. The whole set-up is repeated before every reading
-    // so that a front-panel change in between cannot spoil the run.
-    static const std::string range = ":SENS:RES:RANG " + FormatGeneral(kResistanceRange) + "\r";
-    const char* const commands[] = {
-        ":SENS:FUNC \"RES\"\r", range.c_str(), ":SENS:RES:MODE AUTO\r", ":SENS:RES:OCOM ON\r",
-        ":SOUR:FUNC CURR\r", ":SYST:RSEN ON\r", ":OUTP ON\r", ":READ?\r",
-    };
-    for (const char* command : commands)
-        m_link.SendCommand(command);
+    SendSampleCommands(m_link);
 
     char buffer[InstrumentLink::kReplyBufferSize];
-    const ReplyResult reply = m_link.ReadReply(buffer);
+    const ReplyResult reply = ReadReading(m_link, buffer);
     m_lastReadEnd = reply.end;
     if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
         // A reply cut off by the hang-up may end in half a number.
@@ -315,7 +294,7 @@ void MeasurementRun::TakeSample()
         SampleFailed(SampleFailure::NoReply);
         return;
     }
-    m_run.reading[0] *= kFieldOneScale;
+    m_run.reading[0] = OhmsOfFieldOne(m_run.reading[0]);
     m_run.lastSampleFailed = 0;
     m_failing = false;
     m_run.elapsedTime = ClockSeconds() - m_run.startTime;
