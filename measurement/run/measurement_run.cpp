@@ -13,7 +13,7 @@ namespace vesk {
 
 MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
                                IClock& clock, Collaborators collaborators, ILogStorage* logStorage,
-                               IRecordSteps* recordSteps)
+                               IRecordSteps* recordSteps, DeviceFactsSource deviceFacts)
     : m_run(run),
       m_history(history),
       m_link(link),
@@ -21,7 +21,9 @@ MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, Instrument
       m_with(collaborators),
       m_log(logStorage ? std::make_unique<DataLog>(*logStorage) : std::make_unique<DataLog>()),
       m_ownRecordSteps(recordSteps ? nullptr : std::make_unique<FileRecordSteps>()),
-      m_recordSteps(recordSteps ? *recordSteps : *m_ownRecordSteps)
+      m_recordSteps(recordSteps ? *recordSteps : *m_ownRecordSteps),
+      m_deviceFacts(deviceFacts ? std::move(deviceFacts)
+                                : DeviceFactsSource([](const std::string& device) { return FactsOfDevice(device); }))
 {
 }
 
@@ -108,7 +110,7 @@ int MeasurementRun::StartMeasurement()
     m_startDevice = m_link.LastDevice();
     m_recordPath = m_log->IsStream() ? std::string() : RecordPathFor(m_strOutputFile);
     if (!m_recordPath.empty())
-        m_startFacts = FactsOfDevice(m_startDevice);
+        m_startFacts = m_deviceFacts(m_startDevice);
     WriteRecord();
 
     SendReset(m_link);

@@ -1,5 +1,6 @@
 #pragma once
 #include "measurement/log/data_log.h"
+#include "measurement/line/device_facts.h"
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
 #include "measurement/record/run_record.h"
@@ -28,9 +29,11 @@ public:
 
     // logStorage: where log lines go; recordSteps: how the run record is
     // replaced; the real file system for each when none is given.
+    // deviceFacts: what the record says of the opened device; the system's
+    // serial ports, listed at Start, when none is given.
     MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
                    Collaborators collaborators, ILogStorage* logStorage = nullptr,
-                   IRecordSteps* recordSteps = nullptr);
+                   IRecordSteps* recordSteps = nullptr, DeviceFactsSource deviceFacts = {});
     // Closing during a run switches the output off and closes the port.
     ~MeasurementRun();
     MeasurementRun(const MeasurementRun&) = delete;
@@ -155,6 +158,7 @@ private:
     std::optional<int> m_exitStatus;
     std::string m_startDevice;
     DeviceFacts m_startFacts;
+    DeviceFactsSource m_deviceFacts;
 };
 
 } // namespace vesk
