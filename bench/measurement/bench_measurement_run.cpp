@@ -1,5 +1,7 @@
 // Figures of a run: processor time and wall time per sample against the
-// simulated instrument, and memory over a long run.
+// simulated instrument, processor time of the sample's own code on a
+// scripted line, and memory over a long run.
+#include "bench/measurement/null_disk.h"
 #include "tests/support/fakes.h"
 #include "measurement/line/qt_serial_device.h"
 #include "tools/sim_instrument.h"
@@ -66,6 +68,32 @@ void BM_SampleOnPseudoTerminal(benchmark::State& state)
     state.counters["samples"] = static_cast<double>(line.run.sampleCount);
 }
 BENCHMARK(BM_SampleOnPseudoTerminal)->Iterations(25)->Unit(benchmark::kMillisecond);
+
+// Each iteration is one tick that takes a sample on a scripted line in fake
+// time, with a log and a record that cost nothing: what is left is the
+// sample's own code (commands, reply, parse, history), whose share the
+// pseudo-terminal's system calls hide above.
+void BM_SampleOnScriptedLine(benchmark::State& state)
+{
+    ScriptedLine line;
+    FakeWindow window;
+    bench::NullLogStorage storage;
+    bench::NullLogStorage recordDisk;
+    window.answer = SetupSettings{0, 1, 10000000, "/tmp/run.txt", 0.5};
+    MeasurementRun measurement(line.run, *line.history, line.link, line.clock, {window, window, window},
+                               &storage, &recordDisk);
+    measurement.OnMeasurementStart();
+    FakeTicker ticker(line.clock);
+    for (auto _ : state) {
+        ticker.Next();
+        line.device.written.clear(); // the double's own record, not the program's memory
+        measurement.OnTimer(1);
+    }
+    state.counters["samples"] = static_cast<double>(line.run.sampleCount);
+    if (measurement.Account().samplesTaken != static_cast<std::uint64_t>(state.iterations()))
+        state.SkipWithError("a tick took no sample");
+}
+BENCHMARK(BM_SampleOnScriptedLine)->Unit(benchmark::kMicrosecond);
 
 // 1,000 samples on a scripted line in simulated time: peak memory after the
 // first 100 samples and after all of them.

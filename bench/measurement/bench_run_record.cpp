@@ -7,6 +7,7 @@
 #include "measurement/log/file_log_storage.h"
 #include "measurement/log/whole_file_writer.h"
 #include "measurement/record/run_record.h"
+#include "bench/measurement/null_disk.h"
 #include "tests/support/fakes.h"
 
 #include <algorithm>
@@ -19,33 +20,12 @@
 #include <benchmark/benchmark.h>
 
 using namespace vesk;
+using vesk::bench::NullLogStorage;
 
 namespace {
 
 constexpr int kRewrites = 200;
 constexpr int kDaySeconds = 86400;
-
-// A disk that takes every write and keeps none: the run's counts are what
-// matter, and how many writes reach it.
-class NullLogStorage final : public ILogStorage {
-public:
-    int writes = 0;
-
-    FileKind KindOf(const std::string&) override { return FileKind::Regular; }
-    std::string FinalPath(const std::string& path) override { return path; }
-    bool Open(const std::string&, std::string*) override { return true; }
-    bool Size(std::uint64_t* bytes, std::string*) override { return (*bytes = m_size, true); }
-    bool Write(std::string_view data, std::string*) override { return (++writes, m_size += data.size(), true); }
-    bool Truncate(std::uint64_t bytes, std::string*) override { return (m_size = bytes, true); }
-    bool Sync(std::string*) override { return true; }
-    bool Close(std::string*) override { return true; }
-    bool Remove(const std::string&, std::string*) override { return true; }
-    bool Rename(const std::string&, const std::string&, std::string*) override { return true; }
-    bool SyncFolder(const std::string&, std::string*) override { return true; }
-
-private:
-    std::uint64_t m_size = 0;
-};
 
 RunRecord DayRecord()
 {

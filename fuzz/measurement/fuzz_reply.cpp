@@ -84,6 +84,15 @@ std::vector<std::string> LogLines(const std::string& log)
     return lines;
 }
 
+// What the system knows of the scripted line's device: a fixed answer, as
+// listing every serial port of the system at each Start would slow the
+// fuzzer more than the run itself does.
+vesk::DeviceFacts FixedFacts(const std::string&)
+{
+    return {QStringLiteral("/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0"), QStringLiteral("0403"),
+            QStringLiteral("6001"), QStringLiteral("FTDI"), QStringLiteral("FT232R USB UART"), QStringLiteral("A50285BI")};
+}
+
 void CheckRun(std::string_view input)
 {
     vesk::test::ScriptedLine line;
@@ -93,7 +102,7 @@ void CheckRun(std::string_view input)
 
     {
         vesk::MeasurementRun run(line.run, *line.history, line.link, line.clock,
-                                 {window, window, window});
+                                 {window, window, window}, nullptr, nullptr, FixedFacts);
         run.OnMeasurementStart();
         Check(run.State().running == 1, "the run starts on the scripted line");
 

@@ -1,41 +1,28 @@
 #include "measurement/line/device_facts.h"
 
 #include "measurement/line/device_path.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSerialPortInfo>
+#include "measurement/line/serial_ports.h"
 
 namespace vesk {
-namespace {
 
-QString Hex4(quint16 id)
-{
-    return QStringLiteral("%1").arg(id, 4, 16, QLatin1Char('0'));
-}
-
-} // namespace
-
-DeviceFacts FactsOfDevice(const std::string& device, const QString& byIdDir)
+DeviceFacts FactsOfDevice(const SerialPorts& listed, const std::string& device)
 {
     DeviceFacts facts;
     const std::string target = CanonicalDevicePath(device);
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts()) {
-        if (CanonicalDevicePath(port.systemLocation().toStdString()) != target)
-            continue;
-        if (port.hasVendorIdentifier())
-            facts.vendorId = Hex4(port.vendorIdentifier());
-        if (port.hasProductIdentifier())
-            facts.productId = Hex4(port.productIdentifier());
-        facts.manufacturer = port.manufacturer();
-        facts.product = port.description();
-        facts.serialNumber = port.serialNumber();
+    for (const ListedPort& port : listed.ports) {
+        if (port.trueName == target)
+            facts = port.facts;
     }
-    for (const QFileInfo& link : QDir(byIdDir).entryInfoList(QDir::System | QDir::Files, QDir::Name)) {
-        if (link.exists() && CanonicalDevicePath(link.absoluteFilePath().toStdString()) == target)
-            facts.byId = link.absoluteFilePath();
+    for (const StableName& name : listed.stableNames) {
+        if (name.trueName == target)
+            facts.byId = name.path;
     }
     return facts;
+}
+
+DeviceFacts FactsOfDevice(const std::string& device)
+{
+    return FactsOfDevice(ListSerialPorts(), device);
 }
 
 } // namespace vesk

@@ -1,9 +1,12 @@
 #pragma once
 #include <QString>
 
+#include <functional>
 #include <string>
 
 namespace vesk {
+
+struct SerialPorts;
 
 // What the system knows of a serial device; empty where it knows nothing
 // (a pseudo-terminal, a built-in port without USB).
@@ -15,8 +18,14 @@ struct DeviceFacts {
     QString product;
     QString serialNumber;
 };
-// Asked of QSerialPortInfo and the stable names in byIdDir, by the device's
-// true name. Read once at Start: it lists every port of the system.
-DeviceFacts FactsOfDevice(const std::string& device, const QString& byIdDir = QStringLiteral("/dev/serial/by-id"));
+
+// The facts of a device, found by its true name among the listed ports and
+// stable names (the last stable name in name order when several lead to it).
+DeviceFacts FactsOfDevice(const SerialPorts& listed, const std::string& device);
+// The same, from a fresh listing of the system's serial ports.
+DeviceFacts FactsOfDevice(const std::string& device);
+
+// Where a run asks for the facts of the device it opened, once at Start.
+using DeviceFactsSource = std::function<DeviceFacts(const std::string& device)>;
 
 } // namespace vesk

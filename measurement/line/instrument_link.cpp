@@ -32,11 +32,13 @@ bool InstrumentLink::OpenPort(int portNumber)
     return true;
 }
 
-void InstrumentLink::SendCommand(const char* text)
+bool InstrumentLink::SendCommand(const char* text)
 {
     const std::size_t n = std::strlen(text);
+    bool allSent = true;
     for (std::size_t i = 0; i < n; ++i)
-        (void)SendByte(text[i]); // a lost byte does not stop the command
+        allSent = SendByte(text[i]) == WriteOutcome::Sent && allSent;
+    return allSent;
 }
 
 WriteOutcome InstrumentLink::SendByte(char byte)

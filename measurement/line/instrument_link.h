@@ -38,7 +38,8 @@ public:
     InstrumentLink(RunState& run, ISerialDevice& device, IClock& clock, const PortMap& ports);
 
     bool OpenPort(int portNumber);
-    void SendCommand(const char* text);
+    // True when every byte went out; a lost byte does not stop the command.
+    bool SendCommand(const char* text);
     WriteOutcome SendByte(char byte);
     // Fills buffer (kReplyBufferSize bytes) with at most 100 reply bytes and a NUL.
     ReplyResult ReadReply(char* buffer);

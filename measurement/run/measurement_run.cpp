@@ -1,6 +1,6 @@
 #include "measurement/run/measurement_run.h"
 
-#include "common/number_format.h"
+#include "measurement/line/instrument_protocol.h"
 #include "measurement/line/reply_parse.h"
 #include "measurement/log/file_log_storage.h"
 #include "measurement/log/output_file.h"
@@ -12,22 +12,10 @@
 #include <cmath>
 
 namespace vesk {
-namespace {
-
-constexpr double kResistanceRange = 1000.0; // ohms
-constexpr double kFieldOneScale = 1000.0;   // V across 1 mA, read as ohms
-
-// The instrument ends every reply with a carriage return.
-bool EndsReply(const char* buffer, int bytes)
-{
-    return bytes > 0 && (buffer[bytes - 1] == '\r' || buffer[bytes - 1] == '\n');
-}
-
-} // namespace
 
 MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link,
                                IClock& clock, Collaborators collaborators, ILogStorage* logStorage,
-                               ILogStorage* recordStorage)
+                               ILogStorage* recordStorage, DeviceFactsSource deviceFacts)
     : m_run(run),
       m_history(history),
       m_link(link),
@@ -35,7 +23,9 @@ MeasurementRun::MeasurementRun(RunState& run, SampleHistory& history, Instrument
       m_with(collaborators),
       m_log(logStorage ? std::make_unique<DataLog>(*logStorage) : std::make_unique<DataLog>()),
       m_ownRecordStorage(recordStorage ? nullptr : std::make_unique<FileLogStorage>()),
-      m_recordStorage(recordStorage ? *recordStorage : *m_ownRecordStorage)
+      m_recordStorage(recordStorage ? *recordStorage : *m_ownRecordStorage),
+      m_deviceFacts(deviceFacts ? std::move(deviceFacts)
+                                : DeviceFactsSource([](const std::string& device) { return FactsOfDevice(device); }))
 {
 }
 
@@ -117,11 +107,11 @@ int MeasurementRun::StartMeasurement()
                       m_link.LastDevice(), {}};
     m_recordPath = m_log->IsStream() ? std::string() : RecordPathFor(m_log->Path());
     if (!m_recordPath.empty())
-        m_account.port.facts = FactsOfDevice(m_account.port.opened);
+        m_account.port.facts = m_deviceFacts(m_account.port.opened);
     WriteRecord();
 
-    m_link.SendCommand("*RST\r");
-    m_link.SendCommand(":OUTP ON\r");
+    SendReset(m_link);
+    SendOutput(m_link, true);
     return 0;
 }
 
@@ -141,7 +131,7 @@ void MeasurementRun::OnMeasurementStop()
 
 void MeasurementRun::StopMeasurement(RunEndReason reason)
 {
-    m_link.SendCommand(":OUTP OFF\r");
+    SendOutput(m_link, false);
     EndOutage();
     m_link.ClosePort();
     m_run.running = 0;
@@ -284,19 +274,10 @@ void MeasurementRun::TakeSample()
     // Whatever came after the last read ended (the tail of an over-long
     // reply, a reply too late for its read) answers no query of this sample.
     m_link.DiscardInput();
-    // Set up a 4-wire resistance measurement with a current source, then
-    // trigger one reading. The whole set-up is repeated before every reading
-    // so that a front-panel change in between cannot spoil the run.
-    static const std::string range = ":SENS:RES:RANG " + FormatGeneral(kResistanceRange) + "\r";
-    const char* const commands[] = {
-        ":SENS:FUNC \"RES\"\r", range.c_str(), ":SENS:RES:MODE AUTO\r", ":SENS:RES:OCOM ON\r",
-        ":SOUR:FUNC CURR\r", ":SYST:RSEN ON\r", ":OUTP ON\r", ":READ?\r",
-    };
-    for (const char* command : commands)
-        m_link.SendCommand(command);
+    SendSampleCommands(m_link);
 
     char buffer[InstrumentLink::kReplyBufferSize];
-    const ReplyResult reply = m_link.ReadReply(buffer);
+    const ReplyResult reply = ReadReading(m_link, buffer);
     m_lastReadEnd = reply.end;
     if (reply.end == ReadEnd::HangUp && !EndsReply(buffer, reply.bytes)) {
         // A reply cut off by the hang-up may end in half a number.
@@ -314,7 +295,7 @@ void MeasurementRun::TakeSample()
         SampleFailed(SampleFailure::NoReply);
         return;
     }
-    m_run.reading[0] *= kFieldOneScale;
+    m_run.reading[0] = OhmsOfFieldOne(m_run.reading[0]);
     m_run.lastSampleFailed = 0;
     m_account.failing = false;
     m_run.elapsedTime = ClockSeconds() - m_run.startTime;

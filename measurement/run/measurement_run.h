@@ -1,5 +1,6 @@
 #pragma once
 #include "measurement/log/data_log.h"
+#include "measurement/line/device_facts.h"
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
 #include "measurement/record/run_account.h"
@@ -27,9 +28,11 @@ public:
 
     // logStorage: where log lines go; recordStorage: where the run record
     // is replaced; the real file system for each when none is given.
+    // deviceFacts: what the record says of the opened device; the system's
+    // serial ports, listed at Start, when none is given.
     MeasurementRun(RunState& run, SampleHistory& history, InstrumentLink& link, IClock& clock,
                    Collaborators collaborators, ILogStorage* logStorage = nullptr,
-                   ILogStorage* recordStorage = nullptr);
+                   ILogStorage* recordStorage = nullptr, DeviceFactsSource deviceFacts = {});
     // Closing during a run switches the output off and closes the port.
     ~MeasurementRun();
     MeasurementRun(const MeasurementRun&) = delete;
@@ -117,6 +120,7 @@ private:
     };
     RecordedState m_recorded;
     RecordedState StateNow() const;
+    DeviceFactsSource m_deviceFacts;
 };
 
 } // namespace vesk

@@ -1,67 +1,67 @@
 #include "measurement/setup_dialog/serial_devices.h"
 
-#include <QDir>
+#include "measurement/line/device_path.h"
+
 #include <QFileInfo>
-#include <QSerialPortInfo>
+#include <QStringList>
 
 namespace vesk {
 namespace {
 
-QString TrueName(const QString& path)
+std::string TrueNameOf(const QString& path)
 {
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-    return canonical.isEmpty() ? path : canonical;
+    return CanonicalDevicePath(path.toStdString());
 }
 
 // A stable name says which adapter it is; the node it points to now says
 // which system port that is today.
-SerialDevice LinkEntry(const QFileInfo& link, const QList<SerialDevice>& ports)
+SerialDevice LinkEntry(const StableName& link, const QList<ListedPort>& ports)
 {
-    const QString target = TrueName(link.absoluteFilePath());
-    QString description = QStringLiteral("link to ") + target;
-    for (const SerialDevice& port : ports) {
-        if (TrueName(port.path) == target && !port.description.isEmpty())
-            description += QStringLiteral(", ") + port.description;
+    QString description = QStringLiteral("link to ") + QString::fromStdString(link.trueName);
+    for (const ListedPort& port : ports) {
+        const QString known = DescribePort(port.facts);
+        if (port.trueName == link.trueName && !known.isEmpty())
+            description += QStringLiteral(", ") + known;
     }
-    return {link.absoluteFilePath(), description};
+    return {link.path, description};
 }
 
 } // namespace
 
-QString DescribePort(const QSerialPortInfo& port)
+QString DescribePort(const DeviceFacts& facts)
 {
     QStringList parts;
-    for (const QString& part : {port.manufacturer(), port.description()}) {
+    for (const QString& part : {facts.manufacturer, facts.product}) {
         if (!part.isEmpty() && !parts.contains(part))
             parts << part;
     }
-    if (!port.serialNumber().isEmpty())
-        parts << QStringLiteral("serial ") + port.serialNumber();
+    if (!facts.serialNumber.isEmpty())
+        parts << QStringLiteral("serial ") + facts.serialNumber;
     return parts.join(QStringLiteral(", "));
+}
+
+QList<SerialDevice> SerialDevicesOf(const SerialPorts& listed)
+{
+    QList<SerialDevice> devices;
+    for (const ListedPort& port : listed.ports)
+        devices.append({port.path, DescribePort(port.facts)});
+    for (const StableName& link : listed.stableNames)
+        devices.append(LinkEntry(link, listed.ports));
+    return devices;
 }
 
 QList<SerialDevice> ListSerialDevices(const QString& byIdDir)
 {
-    QList<SerialDevice> devices;
-    for (const QSerialPortInfo& port : QSerialPortInfo::availablePorts())
-        devices.append({port.systemLocation(), DescribePort(port)});
-    const QList<SerialDevice> ports = devices;
-    // Device nodes are "system" files to QDir, and so are broken links: a
-    // link whose adapter is gone is left out, as it is not present.
-    const QFileInfoList links = QDir(byIdDir).entryInfoList(QDir::System | QDir::Files, QDir::Name);
-    for (const QFileInfo& link : links) {
-        if (link.exists())
-            devices.append(LinkEntry(link, ports));
-    }
-    return devices;
+    return SerialDevicesOf(ListSerialPorts(byIdDir));
 }
 
 QString DescribeDevice(const QList<SerialDevice>& devices, const QString& path)
 {
     if (!QFileInfo::exists(path))
         return QStringLiteral("not present");
+    const std::string trueName = TrueNameOf(path);
     for (const SerialDevice& device : devices) {
-        if (device.path == path || TrueName(device.path) == TrueName(path))
+        if (device.path == path || TrueNameOf(device.path) == trueName)
             return device.description.isEmpty() ? QStringLiteral("present") : device.description;
     }
     return QStringLiteral("present");

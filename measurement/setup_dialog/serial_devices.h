@@ -1,8 +1,8 @@
 #pragma once
+#include "measurement/line/serial_ports.h"
+
 #include <QList>
 #include <QString>
-
-class QSerialPortInfo;
 
 namespace vesk {
 
@@ -12,16 +12,14 @@ struct SerialDevice {
     QString description; // maker, product and serial number where known
 };
 
-// Where Linux keeps a stable name for each USB serial adapter, made from its
-// maker, product and serial number: it survives re-plugging in another order.
-inline constexpr char kSerialByIdDir[] = "/dev/serial/by-id";
-
 // The serial devices present: the system's ports, then the stable names in
 // byIdDir of those that exist.
 QList<SerialDevice> ListSerialDevices(const QString& byIdDir = QString::fromLatin1(kSerialByIdDir));
+// The same, from a listing already made.
+QList<SerialDevice> SerialDevicesOf(const SerialPorts& listed);
 
 // "FTDI, FT232R USB UART, serial A50285BI": what the system knows of a port.
-QString DescribePort(const QSerialPortInfo& port);
+QString DescribePort(const DeviceFacts& facts);
 
 // What the list knows of the device at path, followed to its true name;
 // "not present" when nothing exists there (a pseudo-terminal, which the

@@ -2,10 +2,14 @@
 #include "measurement/log/data_log.h"
 #include "measurement/log/log_line.h"
 #include "tests/support/sim_fixture.h"
+#include "tests/support/wire_trace_capture.h"
 
 #include <QEventLoop>
 #include <QRegularExpression>
 #include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 #include <sys/resource.h>
 
@@ -50,6 +54,48 @@ TEST_F(RunOnPty, TenSecondsEveryThirdGivesThreeSamplesOnTheWireAndInTheLog)
     }
     EXPECT_EQ(run.sampleCount, 3);
     EXPECT_EQ(run.lastSampleFailed, 0);
+}
+
+// With the trace on, one sample shows its eight commands and the reply, in
+// order, each stamped with the process clock when it ended.
+TEST_F(RunOnPty, WireTraceShowsEachCommandAndTheReplyInOrder)
+{
+    WireTraceCapture trace;
+    StartRun(1, 10);
+    Tick(1);
+    measurement.OnMeasurementStop();
+    ASSERT_EQ(run.sampleCount, 1);
+
+    const QStringList sent = {
+        R"(> "*RST\r")",
+        R"(> ":OUTP ON\r")",
+        R"(> ":SENS:FUNC \"RES\"\r")",
+        R"(> ":SENS:RES:RANG 1000\r")",
+        R"(> ":SENS:RES:MODE AUTO\r")",
+        R"(> ":SENS:RES:OCOM ON\r")",
+        R"(> ":SOUR:FUNC CURR\r")",
+        R"(> ":SYST:RSEN ON\r")",
+        R"(> ":OUTP ON\r")",
+        R"(> ":READ?\r")",
+    };
+    const QRegularExpression stamped(R"(^(\d+) ms (.*)$)");
+    ASSERT_EQ(trace.lines.size(), sent.size() + 2) << trace.lines.join('\n').toStdString();
+    QStringList shown;
+    std::vector<qint64> times;
+    for (const QString& line : trace.lines) {
+        const QRegularExpressionMatch match = stamped.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        times.push_back(match.captured(1).toLongLong());
+        shown << match.captured(2);
+    }
+    EXPECT_EQ(shown.mid(0, sent.size()), sent);
+    const QString number = R"([+-]\d\.\d{6}E[+-]\d\d)";
+    const QRegularExpression reply("^< \"" + number + "(," + number + R"(){4}\\r"$)");
+    EXPECT_TRUE(reply.match(shown[sent.size()]).hasMatch()) << shown[sent.size()].toStdString();
+    EXPECT_EQ(shown.back(), R"(> ":OUTP OFF\r")");
+    EXPECT_TRUE(std::is_sorted(times.begin(), times.end()));
+    // The read waits 100 ms before it starts and ends after 200 ms of silence.
+    EXPECT_GE(times[sent.size()] - times[sent.size() - 1], 300);
 }
 
 TEST_F(RunOnPty, IntervalLongerThanTheRunSendsNoSampleCommand)

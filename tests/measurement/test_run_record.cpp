@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <vector>
 #include <sys/mount.h>
 #include <unistd.h>
 
@@ -43,6 +45,7 @@ protected:
     FakeWindow window;
     FakeLogStorage recordDisk;         // where the record goes
     FakeLogStorage* storage = nullptr; // none: the log is a real file
+    DeviceFactsSource deviceFacts;     // none: the system's serial ports
     std::unique_ptr<MeasurementRun> measurement;
     std::string logPath = PathOf("log.txt");
     std::string recordPath = logPath + ".json";
@@ -52,7 +55,7 @@ protected:
     {
         measurement = std::make_unique<MeasurementRun>(run, *history, link, clock,
                                                        MeasurementRun::Collaborators{window, window, window},
-                                                       storage, &recordDisk);
+                                                       storage, &recordDisk, deviceFacts);
         window.answer = SetupSettings{0, interval, time, logPath, 1.25};
         measurement->OnMeasurementStart();
     }
@@ -189,6 +192,42 @@ TEST_F(RunRecordTest, NoneForAStreamAndNoneForAFailedStart)
     StartRun(1, 5);
     ASSERT_EQ(run.running, 0);
     EXPECT_EQ(Rewrites(), 0) << "a failed Start writes no record";
+}
+
+// The record says what the run's facts source knew of the device, asked
+// once at Start by the true name of the device opened; a run without a
+// record (its log is a stream) does not ask.
+TEST_F(RunRecordTest, KeepsWhatTheFactsSourceSaysOfTheOpenedDevice)
+{
+    std::vector<std::string> asked;
+    deviceFacts = [&asked](const std::string& opened) {
+        asked.push_back(opened);
+        return DeviceFacts{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "0403", "6001",
+                           "FTDI", "FT232R USB UART", "A50285BI"};
+    };
+    QFile node(QString::fromStdString(PathOf("ttyUSB7")));
+    ASSERT_TRUE(node.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(node.fileName(), QString::fromStdString(PathOf("adapter"))));
+    ports.BindDevice(1, PathOf("adapter"));
+    StartRun(1, 5);
+    Tick(6);
+
+    EXPECT_EQ(asked, std::vector<std::string>{QFileInfo(node).canonicalFilePath().toStdString()});
+    const QJsonObject port = Record()["port"].toObject();
+    EXPECT_EQ(port["byId"].toString(), "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0");
+    EXPECT_EQ(port["vendorId"].toString(), "0403");
+    EXPECT_EQ(port["productId"].toString(), "6001");
+    EXPECT_EQ(port["manufacturer"].toString(), "FTDI");
+    EXPECT_EQ(port["product"].toString(), "FT232R USB UART");
+    EXPECT_EQ(port["serialNumber"].toString(), "A50285BI");
+
+    FakeLogStorage stream;
+    stream.kind = FileKind::Stream;
+    storage = &stream;
+    StartRun(1, 5);
+    ASSERT_EQ(run.running, 1);
+    Tick(6); // ends before the stream goes
+    EXPECT_EQ(asked.size(), 1u);
 }
 
 struct HoldsCase {

@@ -144,6 +144,28 @@ TEST(SerialDeviceList, TakesStableNamesOfPresentDevicesOnly)
     EXPECT_EQ(vesk::DescribeDevice({}, byId.filePath("usb-Unplugged_Adapter-if00-port0")), "not present");
 }
 
+// The list is made from the line's one listing of the system: a port with
+// what it knows of the adapter, then each stable name with the port it leads
+// to now.
+TEST(SerialDeviceList, DescribesPortsAndStableNamesFromOneListing)
+{
+    vesk::SerialPorts listed;
+    listed.ports = {{"/dev/vesk-test-ttyUSB0", "/dev/vesk-test-ttyUSB0",
+                     {{}, "0403", "6001", "FTDI", "FT232R USB UART", "A50285BI"}},
+                    {"/dev/vesk-test-ttyS0", "/dev/vesk-test-ttyS0", {}}};
+    listed.stableNames = {{"/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0", "/dev/vesk-test-ttyUSB0"}};
+
+    QStringList shown;
+    for (const vesk::SerialDevice& device : vesk::SerialDevicesOf(listed))
+        shown << device.path + " | " + device.description;
+    EXPECT_EQ(shown, (QStringList{
+                         "/dev/vesk-test-ttyUSB0 | FTDI, FT232R USB UART, serial A50285BI",
+                         "/dev/vesk-test-ttyS0 | ",
+                         "/dev/serial/by-id/usb-FTDI_FT232R_USB_UART_A50285BI-if00-port0 | "
+                         "link to /dev/vesk-test-ttyUSB0, FTDI, FT232R USB UART, serial A50285BI",
+                     }));
+}
+
 // Relative names are taken from the current directory, as the log file is
 // opened; the dialog shows where that is.
 struct PathCase {
