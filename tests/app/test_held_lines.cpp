@@ -3,6 +3,7 @@
 // next Start ask too, and a Save that fails asks again with the reason.
 #include "app/command_ids.h"
 #include "app/held_lines_box.h"
+#include "measurement/log/log_line.h"
 #include "measurement/setup_dialog/com_port_dlg.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/support/row_name.h"
