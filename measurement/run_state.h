@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 
 namespace vesk {
 
@@ -7,6 +8,10 @@ class ISerialDevice;
 // The period of the run's tick: one tick stands for one second of the run.
 inline constexpr int kTickMs = 1000;
 
+// The measurement time of a run without an end: the tick count never gets
+// past it, so only Stop or a signal ends the run.
+inline constexpr int kUntilStopped = std::numeric_limits<int>::max();
+
 // The state of the measurement run: one record for the whole process,
 // never saved.
 struct RunState {
@@ -14,7 +19,7 @@ struct RunState {
     ISerialDevice* portHandle = nullptr; // the open port during a run, else none
     int portNumber = 1;                  // n of COMn, 1..4
     int sampleInterval = 1;              // ticks between samples
-    int measurementTime = 1000;          // ticks a run lasts
+    int measurementTime = 1000;          // ticks a run lasts; kUntilStopped: no end
     int tickCount = 0;
     int sampleCount = 0;                 // valid history entries, 0..100
     double startTime = 0.0;              // s, process clock at Start

@@ -45,6 +45,9 @@ private:
         else if (arg == QLatin1String("--force")) {
             m_windowless << arg;
             m_result.force = true;
+        } else if (arg == QLatin1String("--until-stopped")) {
+            m_windowless << arg;
+            m_result.untilStopped = true;
         }
         else
             TakeValued(arg);
@@ -223,6 +226,8 @@ private:
             Fail(QStringLiteral("--demo-run needs the window: leave out --no-window"));
         else if (m_result.documentFile)
             Fail(QStringLiteral("a document file needs the window: leave out --no-window"));
+        else if (m_result.untilStopped && m_windowless.contains(QStringLiteral("--time")))
+            Fail(QStringLiteral("--until-stopped and --time exclude each other: a run has one end or none"));
     }
 
     void Finish(CommandLine::Action action, const QString& message)
@@ -282,11 +287,13 @@ QString UsageText()
         "                      binds it\n"
         "  --interval SECONDS  time between samples, 1 to 1000 (default 1)\n"
         "  --time SECONDS      measurement time, 10 to 10000000 (default 1000)\n"
+        "  --until-stopped     no measurement time: run until SIGINT or SIGTERM\n"
         "  --force             replace an output file that already holds data\n"
         "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
         "stops the run as Stop does. Exit status: 0 run ended with every line\n"
         "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
-        "never reached the file, 4 not one good sample.\n"
+        "never reached the file, 4 not one good sample, 5 data missing (samples\n"
+        "failed or skipped, or the line was down).\n"
         "\n"
         "A picture of a log, without a display:\n"
         "  --plot LOG          draw the log's whole-run chart ...\n"

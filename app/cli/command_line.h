@@ -34,6 +34,7 @@ struct CommandLine {
     QString interval = QStringLiteral("1");           // --interval [s]
     QString measurementTime = QStringLiteral("1000"); // --time [s]
     bool force = false;                  // --force: replace a log that holds data
+    bool untilStopped = false;           // --until-stopped: no measurement time, a signal ends the run
 
     // --plot LOG --png OUT: draw a log's whole-run chart and exit.
     std::optional<PlotRequest> plot;

@@ -11,7 +11,8 @@ namespace vesk {
 // status prevents a restart when restarting cannot help: the settings are
 // wrong, the disk is full or the instrument does not answer, and a person
 // has to look first. A failed Start is restarted: after a boot the port may
-// not be there yet.
+// not be there yet. A degraded run is not: a restart cannot bring back the
+// missing data, and continuing a run that has finished would only loop.
 enum class Restart { Allowed, Prevented };
 
 // One row per status: its name, number and restart, and what it means.
@@ -21,7 +22,8 @@ enum class Restart { Allowed, Prevented };
     ROW(StartFailed, 1, Restart::Allowed)       /* Start failed (file or port) */                                  \
     ROW(BadOptions, 2, Restart::Prevented)      /* bad options */                                                  \
     ROW(LinesNotWritten, 3, Restart::Prevented) /* log lines never reached the file */                             \
-    ROW(NoSample, 4, Restart::Prevented)        /* not one good sample */
+    ROW(NoSample, 4, Restart::Prevented)        /* not one good sample */                                          \
+    ROW(Degraded, 5, Restart::Prevented)        /* ended as it should, but samples failed or the line was down */
 
 enum class ExitStatus : int {
 #define VESK_EXIT_STATUS_NAME(name, number, restart) name = number,

@@ -1,5 +1,6 @@
 #include "app/headless/headless_run.h"
 
+#include "app/headless/run_end_status.h"
 #include "measurement/log/log_line.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
@@ -10,6 +11,7 @@ HeadlessRun::HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& 
                          SetupSettings settings, std::FILE* out, ErrorStream err, int tickMs)
     : m_state(run),
       m_run(run, history, link, clock, {*this, *this, *this}),
+      m_clock(clock),
       m_settings(std::move(settings)),
       m_out(out),
       m_err(err)
@@ -65,6 +67,9 @@ void HeadlessRun::OnTick()
     m_run.OnTimer(static_cast<unsigned>(m_ticker.timerId()));
     if (!m_state.running)
         return Stop(); // the measurement time is over
+    const double now = static_cast<double>(m_clock.NowMs()) / 1000.0 - m_state.startTime;
+    for (const JournalLine& line : m_journal.Update(m_run.Account(), now))
+        m_err.Say(line.priority, line.text);
     // A tick comes once a second unless a read holds the thread (20.1 s at
     // most), so the watchdog sees a hung run well within its time.
     TellManager("WATCHDOG=1\nSTATUS=" + Status());
@@ -90,15 +95,15 @@ std::string HeadlessRun::Status() const
 
 std::string HeadlessRun::Summary() const
 {
-    return RunSummary(m_run.Account());
+    std::string summary = RunSummary(m_run.Account());
+    if (const std::string words = EndStatusWords(EndStatus()); !words.empty())
+        summary += "; " + words;
+    return summary;
 }
 
 ExitStatus HeadlessRun::EndStatus() const
 {
-    const RunAccount account = m_run.Account();
-    if (account.lines.Unwritten() > 0)
-        return ExitStatus::LinesNotWritten;
-    return account.samplesTaken == 0 ? ExitStatus::NoSample : ExitStatus::Whole;
+    return RunEndStatus(m_run.Account());
 }
 
 // Asked once, at Start: the values come from the command line.
@@ -118,14 +123,11 @@ void HeadlessRun::ShowStartFailure(const StartFailure& failure)
 }
 
 // Every sample ends with a repaint request: a new sample's line goes to
-// standard output, a failed sample's notice to standard error.
+// standard output. The troubles go to standard error from the journal, at
+// each tick.
 void HeadlessRun::RequestRepaint()
 {
     const RunAccount account = m_run.Account();
-    if (account.samplesFailed > m_failed) {
-        m_failed = account.samplesFailed;
-        m_lastNote.clear(); // each failed sample is told
-    }
     if (account.samplesTaken > m_printed) {
         m_printed = account.samplesTaken;
         std::string line = FormatLogLine(m_state.elapsedTime, m_state.reading[0]);
@@ -133,10 +135,10 @@ void HeadlessRun::RequestRepaint()
         std::fputs(line.c_str(), m_out);
         std::fflush(m_out);
     }
-    Note(RunNotice(m_state, account, m_run.FailedStart()));
+    Note(RecordNotice(account));
 }
 
-// Other notices (log lines held) stand for many samples; each is told once.
+// One-off notices (a record that cannot be written) are told once each.
 void HeadlessRun::Note(const std::string& text)
 {
     if (text == m_lastNote)

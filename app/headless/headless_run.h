@@ -2,6 +2,7 @@
 #include "app/cli/exit_status.h"
 #include "app/headless/error_stream.h"
 #include "app/headless/service_notifier.h"
+#include "app/headless/trouble_journal.h"
 #include "measurement/run/measurement_run.h"
 
 #include <QObject>
@@ -41,8 +42,8 @@ public:
     ExitStatus Finish();
     // The one-line account of the run, for standard error at the end.
     std::string Summary() const;
-    // How the run ended: Whole, or LinesNotWritten when log lines never
-    // reached the file, or NoSample when not one good sample came.
+    // How the run ended (RunEndStatus): Whole, LinesNotWritten, NoSample or
+    // Degraded.
     ExitStatus EndStatus() const;
 
     const MeasurementRun& Run() const { return m_run; }
@@ -62,13 +63,14 @@ private:
 
     RunState& m_state;
     MeasurementRun m_run;
+    IClock& m_clock;
     SetupSettings m_settings;
     std::FILE* m_out;
     ErrorStream m_err;
     IServiceNotifier* m_notifier = nullptr;
     QTimer m_ticker;
     std::uint64_t m_printed = 0; // samples whose line is out
-    std::uint64_t m_failed = 0;  // failed samples told
+    TroubleJournal m_journal;
     std::string m_lastNote;
 };
 

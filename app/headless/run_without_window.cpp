@@ -30,8 +30,10 @@ std::optional<std::string> ReadSettings(const CommandLine& line, SetupSettings* 
     settings->outputFile = line.outputFile->toStdString();
     if (auto refused = CheckIntField(line.interval.toStdString(), kIntervalRange, &settings->interval))
         return "--interval " + line.interval.toStdString() + ": " + *refused;
-    if (auto refused = CheckIntField(line.measurementTime.toStdString(), kMeasurementTimeRange,
-                                     &settings->measurementTime))
+    if (line.untilStopped)
+        settings->measurementTime = kUntilStopped;
+    else if (auto refused = CheckIntField(line.measurementTime.toStdString(), kMeasurementTimeRange,
+                                          &settings->measurementTime))
         return "--time " + line.measurementTime.toStdString() + ": " + *refused;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "measurement/record/run_record.h"
 
 #include "common/app_identity.h"
+#include "measurement/run_state.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -81,8 +82,10 @@ QByteArray RecordJson(const RunRecord& r)
     const QJsonObject end{{"reason", EndReasonName(a.end)},
                           {"at", Instant(a.ended)},
                           {"elapsed_s", a.end == RunEndReason::Running ? QJsonValue() : Seconds(a.endedAfter)}};
+    const bool untilStopped = r.settings.measurementTime == kUntilStopped;
     const QJsonObject settings{{"interval_s", r.settings.interval},
-                               {"measurementTime_s", r.settings.measurementTime},
+                               {"measurementTime_s", untilStopped ? QJsonValue() : r.settings.measurementTime},
+                               {"untilStopped", untilStopped},
                                {"outputVoltage_V", r.settings.voltage},
                                {"chartChannel", r.settings.channel}};
     const QJsonObject record{{"program", kAppName},

@@ -10,7 +10,7 @@ namespace vesk {
 // The settings a run goes by, as its record gives them.
 struct RunSettings {
     int interval = 0;        // s
-    int measurementTime = 0; // s
+    int measurementTime = 0; // s; kUntilStopped: none
     double voltage = 0.0;    // V
     int channel = 0;         // 0..3
 };

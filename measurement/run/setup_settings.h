@@ -7,7 +7,7 @@ namespace vesk {
 struct SetupSettings {
     int portIndex = 0;          // 0..3 for COM1..COM4
     int interval = 1;           // s between samples, 1..1000
-    int measurementTime = 1000; // s, 10..10000000
+    int measurementTime = 1000; // s, 10..10000000, or kUntilStopped (run_state.h) without a window
     std::string outputFile;     // as typed
     double voltage = 0.5;       // V, -10..10; stored, never sent
 };

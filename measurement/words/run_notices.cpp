@@ -89,9 +89,11 @@ std::string HeldLinesNotice(const LogLines& lines)
 std::string StartNotice(const RunState& state, const RunAccount& account)
 {
     const std::string started = WithOffset(account.started, false).toStdString();
+    const std::string until = state.measurementTime == kUntilStopped
+                                  ? " until stopped"
+                                  : " for " + std::to_string(state.measurementTime) + " s";
     return "started " + started + " on " + account.port.Described() + ", every " +
-           std::to_string(state.sampleInterval) + " s for " + std::to_string(state.measurementTime) + " s, log " +
-           account.lines.path;
+           std::to_string(state.sampleInterval) + " s" + until + ", log " + account.lines.path;
 }
 
 std::string RecordNotice(const RunAccount& account)

@@ -43,7 +43,8 @@ std::string WaitingNotice(const RunPort& port);
 std::string HeldLinesNotice(const LogLines& lines);
 
 // "started 2026-12-15T13:05:01+01:00 on COM1 (/dev/ttyUSB0), every 1 s for
-// 1000 s, log /home/u/run.txt": where and when a run began, to the second.
+// 1000 s, log /home/u/run.txt": where and when a run began, to the second;
+// "... every 1 s until stopped, ..." for a run without an end.
 std::string StartNotice(const RunState& state, const RunAccount& account);
 
 // "Run record /data/run.txt.json not written: Permission denied" while the

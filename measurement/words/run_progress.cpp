@@ -14,7 +14,7 @@ RunProgress ProgressOf(const RunState& state, const RunAccount& account)
 {
     const int left = state.measurementTime - state.tickCount; // ticks, 1 s each
     return {Counted(account.samplesTaken, "sample", "samples"), account.lines.path,
-            FormatHms(left > 0 ? left : 0) + " left"};
+            state.measurementTime == kUntilStopped ? "until stopped" : FormatHms(left > 0 ? left : 0) + " left"};
 }
 
 namespace {

@@ -11,7 +11,7 @@ namespace vesk {
 struct RunProgress {
     std::string samples;  // "1 sample", "42 samples": samples taken
     std::string path;     // the log's full path
-    std::string timeLeft; // "0:16:40 left"
+    std::string timeLeft; // "0:16:40 left", or "until stopped" for a run without an end
 };
 
 RunProgress ProgressOf(const RunState& state, const RunAccount& account);

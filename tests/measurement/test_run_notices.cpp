@@ -196,6 +196,12 @@ TEST(RunProgressWords, CountTimeLeftAndTheLogByItsFullPath)
     account.ended = account.started.addSecs(1000);
     EXPECT_EQ(RunTimes(account), "Started 2026-12-15T13:05:01+01:00, ended 2026-12-15T13:21:41+01:00");
     EXPECT_EQ(RunTimes(RunAccount{}), "") << "before the first run";
+
+    state.measurementTime = kUntilStopped;
+    state.tickCount = 3 * 86400;
+    EXPECT_EQ(ProgressOf(state, account).timeLeft, "until stopped");
+    EXPECT_EQ(StartNotice(state, account),
+              "started 2026-12-15T13:05:01+01:00 on COM2 (/dev/ttyUSB0), every 1 s until stopped, log /data/run.txt");
 }
 
 } // namespace

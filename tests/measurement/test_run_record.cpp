@@ -127,6 +127,27 @@ TEST_F(RunRecordTest, IsRewrittenWhenTheLineOrTheSamplesChangeAndAtTheEnd)
     EXPECT_NEAR(outage["to_s"].toDouble(), *outages[0].to, 0.0005) << "to the ms";
 }
 
+// A run without an end goes on past any measurement time, until stopped; its
+// record gives no measurement time, and a timed run's record gives its own.
+TEST_F(RunRecordTest, RunUntilStoppedHasNoMeasurementTimeAndEndsOnlyWhenStopped)
+{
+    StartRun(1000, kUntilStopped);
+    QJsonObject settings = Record()["settings"].toObject();
+    EXPECT_TRUE(settings["measurementTime_s"].isNull());
+    EXPECT_TRUE(settings["untilStopped"].toBool());
+    Tick(20000);
+    ASSERT_EQ(run.running, 1) << "no tick ends it";
+    EXPECT_EQ(measurement->Account().samplesTaken, 20u);
+    EXPECT_EQ(measurement->Account().samplesSkipped, 0u);
+    measurement->StopMeasurement(RunEndReason::Signal);
+    EXPECT_EQ(Record()["end"].toObject()["reason"].toString().toStdString(), "signal");
+
+    StartRun(1, 20);
+    settings = Record()["settings"].toObject();
+    EXPECT_EQ(settings["measurementTime_s"].toInt(), 20);
+    EXPECT_FALSE(settings["untilStopped"].toBool(true));
+}
+
 // Times since Start are differences of clock readings in ms: the record
 // gives them to the ms, not as the sum left them (11.110999999999999).
 TEST(RecordTimes, AreWrittenToTheMillisecond)

@@ -89,6 +89,9 @@ const Case kCases[] = {
      "--demo-run needs the window"},
     {"NoWindowWithDocument", {"--no-window", "--output", "x", "run.vsk"}, A::Error,
      "a document file needs the window"},
+    {"UntilStoppedNeedsNoWindow", {"--until-stopped"}, A::Error, "--until-stopped needs --no-window"},
+    {"UntilStoppedExcludesTime", {"--no-window", "--output", "x", "--time", "60", "--until-stopped"}, A::Error,
+     "--until-stopped and --time exclude each other"},
     {"NoWindowBadPortName", {"--no-window", "--output", "x", "--port", "COM9"}, A::Error,
      "unknown port name 'COM9'"},
 };
@@ -121,9 +124,13 @@ TEST(NoWindowCommandLine, CarriesTheRunValuesAndThePortToUse)
         EXPECT_EQ(line.interval, QStringLiteral("3")) << "checked later, by the dialog's rules";
         EXPECT_EQ(line.measurementTime, QStringLiteral("20"));
         EXPECT_TRUE(line.force);
+        EXPECT_FALSE(line.untilStopped);
         EXPECT_EQ(line.portNumber, row.port);
         EXPECT_EQ(line.ports.DeviceFor(row.port), row.device);
     }
+    const CommandLine endless = ParseCommandLine({"vesk", "--no-window", "--output", "run.txt", "--until-stopped"});
+    ASSERT_EQ(endless.action, CommandLine::Run) << endless.message.toStdString();
+    EXPECT_TRUE(endless.untilStopped);
 }
 
 } // namespace

@@ -121,6 +121,25 @@ TEST_F(NoWindow, SigtermStopsTheRunAsStopDoes)
     EXPECT_EQ(Record()["exitStatus"].toInt(), 0);
 }
 
+// A run without an end goes on until a signal ends it, and its record says
+// both.
+TEST_F(NoWindow, RunUntilStoppedEndsBySigterm)
+{
+    QStringList args = RunArgs("1", "10");
+    args.remove(args.indexOf("--time"), 2);
+    Start(args << "--until-stopped");
+    while (std::count(out.begin(), out.end(), '\n') < 2 && vesk.waitForReadyRead(10000))
+        out += vesk.readAllStandardOutput().toStdString();
+    vesk.terminate(); // SIGTERM
+    ASSERT_EQ(Finish(10000), 0) << err;
+    EXPECT_GE(LogLines(), 2);
+    EXPECT_NE(err.find(", every 1 s until stopped, log "), std::string::npos) << err;
+    const QJsonObject record = Record();
+    EXPECT_EQ(record["end"].toObject()["reason"].toString().toStdString(), "signal");
+    EXPECT_TRUE(record["settings"].toObject()["untilStopped"].toBool());
+    EXPECT_TRUE(record["settings"].toObject()["measurementTime_s"].isNull());
+}
+
 // `vesk --no-window ... | head -n 1`: when the reader of standard output
 // has gone, the run goes on to its end and its log keeps every sample.
 TEST_F(NoWindow, RunOutlivesTheReaderOfItsOutput)
@@ -253,7 +272,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, RunEnd, ::testing::Values(
             "10 lines could not be written: No space left on device "
             "(every sample's line is on standard output above)"},
     EndCase{"notOneGoodSample", sim::Fault::Garbage, "LOG", 4,
-            "10 samples failed: no usable reply from the instrument"}),
+            "10 samples failed: no usable reply from the instrument"},
+    EndCase{"lineWentDown", sim::Fault::HangUp, "LOG", 5, " s; data is missing"}),
     vesk::test::RowName());
 
 // Outputs that are not files on a disk: every line reaches a FIFO's reader
