@@ -18,7 +18,7 @@ enum class Restart { Allowed, Prevented };
 // One row per status: its name, number and restart, and what it means.
 // Adding a status is one row here, then the documents the test reads.
 #define VESK_EXIT_STATUSES(ROW)                                                                                    \
-    ROW(Whole, 0, Restart::Allowed)             /* the run ended with every line in the file, a sample at least */ \
+    ROW(Whole, 0, Restart::Allowed)             /* the run ended whole: every line in the file, none missing */    \
     ROW(StartFailed, 1, Restart::Allowed)       /* Start failed (file or port) */                                  \
     ROW(BadOptions, 2, Restart::Prevented)      /* bad options */                                                  \
     ROW(LinesNotWritten, 3, Restart::Prevented) /* log lines never reached the file */                             \

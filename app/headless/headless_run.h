@@ -15,7 +15,8 @@ namespace vesk {
 
 // One measurement run in the terminal: the same run as in the window, with
 // the Setup dialog's values given up front, a 1000 ms tick, each sample's
-// log line on standard output and the window's notices on standard error.
+// log line on standard output and its troubles on standard error as they
+// start and end (TroubleJournal).
 // Under a service manager it also says when the run has started, how far it
 // is and that it still lives (IServiceNotifier).
 class HeadlessRun : public QObject,
