@@ -140,6 +140,16 @@ TEST_F(NoWindow, RunUntilStoppedEndsBySigterm)
     EXPECT_TRUE(record["settings"].toObject()["measurementTime_s"].isNull());
 }
 
+// The simulated instrument hangs up for good after three answers: one line
+// says so, not one per sample that finds the line down.
+TEST_F(NoWindow, LineThatStaysDownIsOneLineOnStandardError)
+{
+    Start({"--no-window", "--simulate", "--sim-fault", "hang-up", "--output", LogPath(), "--time", "10"});
+    EXPECT_EQ(Finish(30000), 5) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << "the start, the hang-up and the summary: " << err;
+    EXPECT_NE(err.find("\nvesk: Instrument disconnected from COM1 ("), std::string::npos) << err;
+}
+
 // `vesk --no-window ... | head -n 1`: when the reader of standard output
 // has gone, the run goes on to its end and its log keeps every sample.
 TEST_F(NoWindow, RunOutlivesTheReaderOfItsOutput)
