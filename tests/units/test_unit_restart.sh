@@ -24,7 +24,7 @@ mkdir -p "$home" "$state"
 # The unit's key, continuation lines joined as systemd joins them, with its
 # specifiers expanded and the installed program replaced by the built one.
 key() {
-  sed -n "/^$1=/,/[^\\\\]\$/p" "$unit" | sed 's/\\$//' | tr '\n' ' ' |
+  awk -v key="$1=" 'index($0, key) == 1 { on = 1 } on { more = sub(/\\$/, ""); printf "%s ", $0; if (!more) exit }' "$unit" |
     sed -e "s|^$1=||" -e "s|%h|$home|g" -e "s|%E|$home/.config|g" -e 's|%%|%|g' \
         -e "s|/usr/bin/vesk|$vesk|g"
 }
