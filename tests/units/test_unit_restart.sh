@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Runs a unit's ExecStartPre= and ExecStart= as systemd would (its
+# Environment=, %h and %% expanded, $STATE_DIRECTORY for the system unit)
+# against the simulated instrument, kills the run with SIGKILL and starts it
+# again: the second start must continue the first run in the same log, its
+# times going on after a gap. Prints the time from the restart to the first
+# continued line.
+# Usage: test_unit_restart.sh UNIT_FILE VESK VESK_SIM
+set -euo pipefail
+unit=$1 vesk=$2 sim=$3
+scratch=$(mktemp -d)
+sim_pid=
+cleanup() {
+  pkill -KILL -P $$ 2>/dev/null || true
+  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; [ -f "$log" ] && cat -A "$log" | tail -5 >&2; exit 1; }
+
+home=$scratch/home state=$scratch/state
+mkdir -p "$home" "$state"
+
+# The unit's key, continuation lines joined as systemd joins them, with its
+# specifiers expanded and the installed program replaced by the built one.
+key() {
+  awk -v key="$1=" 'index($0, key) == 1 { on = 1 } on { more = sub(/\\$/, ""); printf "%s ", $0; if (!more) exit }' "$unit" |
+    sed -e "s|^$1=||" -e "s|%h|$home|g" -e "s|%E|$home/.config|g" -e 's|%%|%|g' \
+        -e "s|/usr/bin/vesk|$vesk|g"
+}
+environment=$(key Environment)
+
+"$sim" >"$scratch/sim.out" 2>/dev/null &
+sim_pid=$!
+for _ in $(seq 100); do [ -s "$scratch/sim.out" ] && break; sleep 0.05; done
+port=$(head -1 "$scratch/sim.out")
+[ -e "$port" ] || fail "the simulated instrument gave no device"
+
+# As the service manager starts it: a clean environment, the unit's own
+# settings and the port from the settings file.
+start() {
+  env -i PATH=/usr/bin:/bin HOME="$home" STATE_DIRECTORY="$state" $environment \
+    VESK_PORT="$port" QT_QPA_PLATFORM=offscreen \
+    /bin/sh -c "$(key ExecStart)" >>"$scratch/out" 2>>"$scratch/err" &
+  run_pid=$!
+}
+pre=$(key ExecStartPre | sed 's|^[-+!@:]*||')
+[ -z "$pre" ] || eval "$pre"
+
+log=$(echo "$(key ExecStart)" | grep -o -- '--output "[^"]*"' | sed 's/--output "\(.*\)"/\1/' |
+  sed -e "s|\$HOME|$home|" -e "s|\$STATE_DIRECTORY|$state|" -e "s|\$VESK_RUN|$(echo "$environment" | grep -o 'VESK_RUN=[^ ]*' | cut -d= -f2)|")
+lines() { [ -f "$log" ] && grep -c $'\r$' "$log" || echo 0; }
+wait_lines() {
+  for _ in $(seq 400); do [ "$(lines)" -ge "$1" ] && return 0; sleep 0.05; done
+  cat "$scratch/err" >&2; fail "$log has $(lines) lines, not $1"
+}
+
+start
+wait_lines 3
+kill -KILL "$run_pid"; wait "$run_pid" 2>/dev/null || true
+before=$(lines)
+sleep 2 # the outage
+t0=$(date +%s%N)
+start
+wait_lines $((before + 1))
+t1=$(date +%s%N)
+echo "restart to first continued line: $(( (t1 - t0) / 1000000 )) ms"
+kill -TERM "$run_pid"; wait "$run_pid" || true
+
+[ "$(ls "$(dirname "$log")" | grep -c '\.txt$')" = 1 ] || fail "more than one log: $(ls "$(dirname "$log")")"
+# Times strictly increase, and the outage shows as a gap of 2 s at least.
+awk -F'\t' -v before="$before" '
+  { t = $1 + 0; if (NR > 1 && t <= last) bad = "times go back at line " NR
+    if (NR == before + 1 && t - last < 2) bad = "no gap after line " before; last = t }
+  END { if (bad) { print bad; exit 1 } }' "$log" || fail "the log's times"
+grep -q '"interruptions"' "$log.json" || fail "the record lists no interruption"
+grep -q '"reason": "signal"' "$log.json" || fail "the record does not end by the signal"
+echo "one log, continued: $(lines) lines"
