@@ -45,6 +45,9 @@ private:
         else if (arg == QLatin1String("--force")) {
             m_windowless << arg;
             m_result.force = true;
+        } else if (arg == QLatin1String("--resume")) {
+            m_windowless << arg;
+            m_result.resume = true;
         }
         else
             TakeValued(arg);
@@ -157,6 +160,7 @@ private:
         for (int n = 1; n <= PortMap::kPortCount; ++n) {
             if (binding == QString::fromStdString(PortMap::PortName(n))) {
                 m_result.portNumber = n;
+                m_result.portGiven = true;
                 m_bareSelection = binding;
                 return;
             }
@@ -171,6 +175,7 @@ private:
             return Fail(QStringLiteral("%1 is bound twice: one --port per port name").arg(port));
         m_boundPorts.insert(port);
         m_result.portNumber = port.mid(3).toInt();
+        m_result.portGiven = true;
     }
 
     void TakeDemoRun(const QString& value)
@@ -283,6 +288,9 @@ QString UsageText()
         "  --interval SECONDS  time between samples, 1 to 1000 (default 1)\n"
         "  --time SECONDS      measurement time, 10 to 10000000 (default 1000)\n"
         "  --force             replace an output file that already holds data\n"
+        "  --resume            continue the run in the output file if it was cut short\n"
+        "                      (the process died or a signal stopped it), with its\n"
+        "                      recorded settings; else start a new one\n"
         "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
         "stops the run as Stop does. Exit status: 0 run ended with every line\n"
         "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
