@@ -178,5 +178,34 @@ TEST_F(Resume, RefusalsChangeNoFile)
     EXPECT_EQ(sim.ReadCount(), 1) << "only the first run's sample reached the instrument";
 }
 
+// Continued after its measurement time: closed as time-up at once, with a
+// line saying so, and nothing sampled.
+TEST_F(Resume, AfterItsTimeIsClosedWithoutSampling)
+{
+    QProcess first;
+    Start(first, Port() + QStringList{"--interval", "1", "--time", "100"});
+    WaitForLines(first, 1);
+    first.kill();
+    (void)Finish(first, 10000);
+    QJsonObject record = Record();
+    const QDateTime started = QDateTime::currentDateTime().addSecs(-3600);
+    record["started"] = QJsonObject{{"local", started.toOffsetFromUtc(started.offsetFromUtc()).toString(Qt::ISODateWithMs)},
+                                    {"utc", started.toUTC().toString(Qt::ISODateWithMs)}};
+    std::ofstream(RecordPath(), std::ios::trunc) << QJsonDocument(record).toJson().toStdString();
+    const std::string log = Log();
+    const int reads = sim.ReadCount();
+
+    QProcess second;
+    Start(second, Port() + QStringList{"--resume"});
+    EXPECT_EQ(Finish(second, 10000), 0) << err;
+    EXPECT_NE(err.find(" while the run was interrupted: closed as time-up, nothing sampled"), std::string::npos) << err;
+    EXPECT_EQ(Log(), log);
+    EXPECT_EQ(sim.ReadCount(), reads);
+    const QJsonObject end = Record()["end"].toObject();
+    EXPECT_EQ(end["reason"].toString(), "time-up");
+    EXPECT_EQ(end["elapsed_s"].toDouble(), 100.0);
+    EXPECT_EQ(Record()["exitStatus"].toInt(-1), 0);
+}
+
 } // namespace
 } // namespace vesk
