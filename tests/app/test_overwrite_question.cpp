@@ -1,6 +1,7 @@
 // Start asks before it empties a log that holds data; No goes back to the
 // Setup dialog with everything as just entered.
 #include "measurement/log/log_line.h"
+#include "measurement/log/log_lock.h"
 #include "measurement/record/run_record.h"
 #include "measurement/setup_dialog/com_port_dlg.h"
 #include "tests/support/row_name.h"
@@ -194,6 +195,30 @@ TEST_P(ContinueQuestion, OffersContinueBesideReplaceAndNo)
     const QJsonObject written = QJsonDocument::fromJson(QByteArray::fromStdString(ReadWholeFile(recordPath))).object();
     EXPECT_EQ(written["interruptions"].toArray().size(), c.continued ? 1 : 0);
     EXPECT_EQ(written["counts"].toObject()["samplesTaken"].toInt(), c.continued ? 2 : 0);
+}
+
+// A run cut short that another process is writing again is not offered:
+// the plain question comes, and a Start would be refused by the lock.
+TEST_F(StartOnFile, RunWrittenByAnotherProcessIsNotOfferedToContinue)
+{
+    RunRecord record;
+    record.settings = {2, 120, 0.5, 0};
+    record.account.started = QDateTime::fromMSecsSinceEpoch(clock.WallMs() - 30000);
+    record.account.port = {"COM3", "/dev/ttyS2", "/dev/ttyS2", {}};
+    std::ofstream(path.toStdString(), std::ios::binary) << FormatLogLine(2, 1500);
+    std::ofstream(path.toStdString() + ".json", std::ios::binary) << RecordJson(record).toStdString();
+    LogLock other;
+    std::string error;
+    ASSERT_TRUE(other.Take(QFileInfo(path).absoluteFilePath().toStdString(), &error)) << error;
+    int offers = 0;
+    view->askContinue = [&](const QString&) {
+        ++offers;
+        return ContinueChoice::Continue;
+    };
+    frame->Action(cmd::MeasurementStart)->trigger();
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(questions, QStringList{QFileInfo(path).absoluteFilePath()});
+    EXPECT_EQ(run.running, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ContinueQuestion, ::testing::Values(
