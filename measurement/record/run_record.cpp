@@ -77,7 +77,8 @@ QJsonArray Interruptions(const RunAccount& a)
 {
     QJsonArray list;
     for (const Interruption& gap : a.interruptions)
-        list.append(QJsonObject{{"from_s", Seconds(gap.from)}, {"to_s", Seconds(gap.to)}, {"ended", EndReasonName(gap.ended)}});
+        list.append(QJsonObject{
+            {"from_s", Seconds(gap.from)}, {"to_s", Seconds(gap.to)}, {"ended", EndReasonName(gap.ended)}});
     return list;
 }
 

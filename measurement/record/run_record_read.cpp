@@ -83,7 +83,8 @@ void ReadGaps(const QJsonObject& record, RunAccount* a)
     for (const QJsonValue& item : record.value("disconnections").toArray()) {
         const QJsonObject o = item.toObject();
         const QJsonValue to = o.value("to_s");
-        a->outages.push_back({o.value("from_s").toDouble(), to.isDouble() ? std::optional(to.toDouble()) : std::nullopt});
+        a->outages.push_back(
+            {o.value("from_s").toDouble(), to.isDouble() ? std::optional(to.toDouble()) : std::nullopt});
     }
     for (const QJsonValue& item : record.value("interruptions").toArray()) {
         const QJsonObject o = item.toObject();

@@ -191,7 +191,8 @@ TEST_F(ContinuedRunTest, WhoseTimeRanOutIsClosedWithoutSampling)
     const QJsonObject end = Record()["end"].toObject();
     EXPECT_EQ(end["reason"].toString(), "time-up");
     EXPECT_EQ(end["elapsed_s"].toDouble(), 30.0);
-    const QDateTime started = QDateTime::fromString(Record()["started"].toObject()["utc"].toString(), Qt::ISODateWithMs);
+    const QDateTime started =
+        QDateTime::fromString(Record()["started"].toObject()["utc"].toString(), Qt::ISODateWithMs);
     EXPECT_EQ(QDateTime::fromString(end["at"].toObject()["utc"].toString(), Qt::ISODateWithMs), started.addSecs(30));
     EXPECT_EQ(Record()["counts"].toObject()["samplesTaken"].toInt(), 4);
     EXPECT_NE(TimeUpText(measurement->ContinuedFrom()->plan, logPath).find("nothing sampled"), std::string::npos);

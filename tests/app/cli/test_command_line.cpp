@@ -148,12 +148,14 @@ TEST(ResumeCommandLine, AgreesWithTheRecordOrNamesTheDifference)
         {{"--interval", "5"}, "--interval 5 differs from the run being continued, recorded with 3"},
         {{"--time=700"}, "--time 700 differs from the run being continued, recorded with 600"},
         {{"--port", "COM3"}, "--port COM3 differs"},
-        {{"--port", "COM2=/dev/ttyACM0"}, "--port COM2=/dev/ttyACM0 differs from the run being continued, recorded with COM2=/dev/ttyUSB0"},
+        {{"--port", "COM2=/dev/ttyACM0"},
+         "--port COM2=/dev/ttyACM0 differs from the run being continued, recorded with COM2=/dev/ttyUSB0"},
         // The simulated instrument's pseudo-terminal is new at every start.
         {{"--simulate", "--port", "COM3=/dev/x"}, "--port COM3 differs"},
     };
     for (const Row& row : rows) {
-        CommandLine line = ParseCommandLine(QStringList{"vesk", "--no-window", "--resume", "--output", "run.txt"} + row.args);
+        CommandLine line =
+            ParseCommandLine(QStringList{"vesk", "--no-window", "--resume", "--output", "run.txt"} + row.args);
         ASSERT_EQ(line.action, CommandLine::Run) << line.message.toStdString();
         EXPECT_TRUE(line.resume);
         const std::optional<QString> refused = MatchRecord(record, &line);

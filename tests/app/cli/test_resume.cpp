@@ -61,6 +61,14 @@ protected:
     {
         return QJsonDocument::fromJson(QByteArray::fromStdString(test::ReadWholeFile(RecordPath()))).object();
     }
+    // The record, edited: its run began at another instant.
+    void RecordStartedAt(const QDateTime& at) const
+    {
+        QJsonObject record = Record();
+        record["started"] = QJsonObject{{"local", at.toOffsetFromUtc(at.offsetFromUtc()).toString(Qt::ISODateWithMs)},
+                                        {"utc", at.toUTC().toString(Qt::ISODateWithMs)}};
+        std::ofstream(RecordPath(), std::ios::trunc) << QJsonDocument(record).toJson().toStdString();
+    }
     std::vector<double> Times() const
     {
         std::vector<double> times;
@@ -99,12 +107,15 @@ TEST_P(CutShort, GoesOnInItsLogAfterTheGapAndEndsOnTime)
     const QJsonObject before = Record();
     ASSERT_EQ(before["end"].toObject()["reason"].toString(), GetParam().ended);
     const std::size_t linesBefore = Times().size();
+    // A power cut in the middle of a write leaves part of a line.
+    std::ofstream(LogPath().toStdString(), std::ios::app | std::ios::binary) << "99.00\ts\t14";
     QThread::msleep(2500); // the outage
 
     QProcess second;
     Start(second, Port() + QStringList{"--resume"});
     ASSERT_EQ(Finish(second, 30000), 0) << err;
     EXPECT_NE(err.find("continued the run started "), std::string::npos) << err;
+    EXPECT_NE(err.find("cut a torn last line off " + LogPath().toStdString()), std::string::npos) << err;
 
     const std::vector<double> times = Times();
     ASSERT_GT(times.size(), linesBefore);
@@ -159,19 +170,17 @@ TEST_F(Resume, RefusalsChangeNoFile)
     first.kill();
     (void)Finish(first, 10000);
 
-    refused(Port() + QStringList{"--resume", "--interval", "5"}, 2, "--interval 5 differs from the run being continued, recorded with 3");
-    refused(QStringList{"--resume", "--port", "COM3"}, 2, "--port COM3 differs from the run being continued, recorded with COM2");
+    refused(Port() + QStringList{"--resume", "--interval", "5"}, 2,
+            "--interval 5 differs from the run being continued, recorded with 3");
+    refused(QStringList{"--resume", "--port", "COM3"}, 2,
+            "--port COM3 differs from the run being continued, recorded with COM2");
 
     // The wall clock behind the log: the record says the run began in an hour.
-    QJsonObject record = Record();
-    const QDateTime later = QDateTime::currentDateTime().addSecs(3600);
-    record["started"] = QJsonObject{{"local", later.toOffsetFromUtc(later.offsetFromUtc()).toString(Qt::ISODateWithMs)},
-                                    {"utc", later.toUTC().toString(Qt::ISODateWithMs)}};
-    std::ofstream(RecordPath(), std::ios::trunc) << QJsonDocument(record).toJson().toStdString();
+    RecordStartedAt(QDateTime::currentDateTime().addSecs(3600));
     refused(Port() + QStringList{"--resume"}, 1, "is behind the log's last line");
 
     // A finished run is not continued, and is kept without --force.
-    record = Record();
+    QJsonObject record = Record();
     record["end"] = QJsonObject{{"reason", "stopped"}};
     std::ofstream(RecordPath(), std::ios::trunc) << QJsonDocument(record).toJson().toStdString();
     refused(Port() + QStringList{"--resume"}, 1, "already holds data: add --force to replace it");
@@ -187,11 +196,7 @@ TEST_F(Resume, AfterItsTimeIsClosedWithoutSampling)
     WaitForLines(first, 1);
     first.kill();
     (void)Finish(first, 10000);
-    QJsonObject record = Record();
-    const QDateTime started = QDateTime::currentDateTime().addSecs(-3600);
-    record["started"] = QJsonObject{{"local", started.toOffsetFromUtc(started.offsetFromUtc()).toString(Qt::ISODateWithMs)},
-                                    {"utc", started.toUTC().toString(Qt::ISODateWithMs)}};
-    std::ofstream(RecordPath(), std::ios::trunc) << QJsonDocument(record).toJson().toStdString();
+    RecordStartedAt(QDateTime::currentDateTime().addSecs(-3600));
     const std::string log = Log();
     const int reads = sim.ReadCount();
 
