@@ -1,5 +1,9 @@
 #include "app/vesk_view.h"
 
+#include "measurement/log/log_lock.h"
+#include "measurement/run/run_continuation.h"
+#include "measurement/words/continue_words.h"
+
 #include "common/app_identity.h"
 #include "chart/selected_object.h"
 
@@ -45,6 +49,7 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
     : QWidget(parent),
       m_state(run),
       m_history(history),
+      m_clock(clock),
       m_run(run, history, link, clock, {*this, *this, *this})
 {
     setTimer = [this] { return startTimer(kTickMs, Qt::PreciseTimer) != 0; };
@@ -60,6 +65,7 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
+    askContinue = [this](const QString& text) { return AskContinue(this, text); };
     runSetupDialog = [](CComPortDlg& dlg) { return dlg.DoModal(); };
     askHeldLines = [this](const QString& text, std::size_t count) { return AskAboutHeldLines(this, text, count); };
     chooseHeldLinesFile = [this] {
@@ -250,16 +256,34 @@ std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
     dlg.m_nPort = presetPortIndex;
     dlg.SetPortChoices(m_portBindings ? m_portBindings->Choices()
                                       : PortBindings::FixedChoices(m_run.Link().Ports()));
-    // Start empties the file. One with data in it is replaced only on Yes;
-    // No shows the same dialog again, with everything as just entered.
+    // Start empties the file. One with data in it is replaced only on Yes
+    // (or Replace), or continued; No shows the same dialog again, with
+    // everything as just entered.
+    std::optional<ContinueChoice> choice;
     do {
         if (runSetupDialog(dlg) != CComPortDlg::IDOK)
             return std::nullopt;
-    } while (HoldsData(dlg.m_strFile.toStdString()) &&
-             !askReplace(QString::fromStdString(FullPath(dlg.m_strFile.toStdString()))));
-    if (const auto binding = dlg.NewBinding(); binding && m_portBindings)
+        choice = AskAboutFile(dlg.m_strFile.toStdString());
+    } while (choice == ContinueChoice::No);
+    SetupSettings settings = dlg.Settings();
+    // Continue goes by the record: the dialog's other values do not count.
+    settings.resume = choice == ContinueChoice::Continue;
+    if (const auto binding = dlg.NewBinding(); binding && m_portBindings && !settings.resume)
         m_portBindings->Bind(binding->first, binding->second);
-    return dlg.Settings();
+    return settings;
+}
+
+// None: the file holds nothing to lose. A run cut short that no other
+// process writes may be continued; anything else is replaced or kept.
+std::optional<ContinueChoice> CVeskView::AskAboutFile(const std::string& file)
+{
+    if (!HoldsData(file))
+        return std::nullopt;
+    const std::string fullPath = FullPath(file);
+    const Continuation plan = ContinuationOf(fullPath, m_clock.WallMs());
+    if (plan.kind == Continuation::Kind::Continue && LockHolder(fullPath).empty())
+        return askContinue(QString::fromStdString(ContinueQuestionText(fullPath, plan)));
+    return askReplace(QString::fromStdString(fullPath)) ? ContinueChoice::Replace : ContinueChoice::No;
 }
 
 void CVeskView::ShowStartFailure(const StartFailure& failure)

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/cmd_ui.h"
+#include "app/continue_box.h"
 #include "app/held_lines_question.h"
 #include "measurement/run/measurement_run.h"
 #include "measurement/line/port_bindings.h"
@@ -62,6 +63,9 @@ public:
     // Asks whether the output file at this full path, which holds data, may
     // be replaced; No is the default answer.
     std::function<bool(const QString& fullPath)> askReplace;
+    // Asks instead when that file holds a run cut short that can go on
+    // (no other process writes it): the text says what Continue will do.
+    std::function<ContinueChoice(const QString& text)> askContinue;
     // Shows the Setup dialog modally and returns its DoModal result.
     std::function<int(CComPortDlg& dlg)> runSetupDialog;
     // Log lines are held that no file took: shows the text and asks what
@@ -92,11 +96,13 @@ private:
     void RunEnded(RunEnd end);
     void EndRunOnClose();
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
+    std::optional<ContinueChoice> AskAboutFile(const std::string& file);
     void ShowStartFailure(const StartFailure& failure) override;
     void RequestRepaint() override;
 
     RunState& m_state;
     SampleHistory& m_history;
+    IClock& m_clock;
     MeasurementRun m_run;
     QImage m_canvas;
     HeldLinesQuestion m_heldLines{m_run, askHeldLines, chooseHeldLinesFile};

@@ -19,6 +19,12 @@ std::int64_t SteadyClock::NowMs()
     return ProcessClockMs();
 }
 
+std::int64_t SteadyClock::WallMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
 void SteadyClock::SleepUntilMs(std::int64_t targetMs)
 {
     std::this_thread::sleep_until(g_processStart + std::chrono::milliseconds(targetMs));

@@ -12,6 +12,10 @@ class IClock {
 public:
     virtual ~IClock() = default;
     virtual std::int64_t NowMs() = 0;
+    // The wall clock: ms since the epoch, UTC. It names instants (a run's
+    // start and end) and ties a continued run to its original Start; it may
+    // jump, so durations go by NowMs.
+    virtual std::int64_t WallMs() = 0;
     // Blocks the thread, handling no events, until about targetMs; may return early.
     virtual void SleepUntilMs(std::int64_t targetMs) = 0;
 };
@@ -19,6 +23,7 @@ public:
 class SteadyClock final : public IClock {
 public:
     std::int64_t NowMs() override;
+    std::int64_t WallMs() override;
     void SleepUntilMs(std::int64_t targetMs) override;
 };
 

@@ -48,6 +48,9 @@ private:
         } else if (arg == QLatin1String("--until-stopped")) {
             m_windowless << arg;
             m_result.untilStopped = true;
+        } else if (arg == QLatin1String("--resume")) {
+            m_windowless << arg;
+            m_result.resume = true;
         }
         else
             TakeValued(arg);
@@ -160,6 +163,7 @@ private:
         for (int n = 1; n <= PortMap::kPortCount; ++n) {
             if (binding == QString::fromStdString(PortMap::PortName(n))) {
                 m_result.portNumber = n;
+                m_result.portGiven = true;
                 m_bareSelection = binding;
                 return;
             }
@@ -174,6 +178,7 @@ private:
             return Fail(QStringLiteral("%1 is bound twice: one --port per port name").arg(port));
         m_boundPorts.insert(port);
         m_result.portNumber = port.mid(3).toInt();
+        m_result.portGiven = true;
     }
 
     void TakeDemoRun(const QString& value)
@@ -289,11 +294,14 @@ QString UsageText()
         "  --time SECONDS      measurement time, 10 to 10000000 (default 1000)\n"
         "  --until-stopped     no measurement time: run until SIGINT or SIGTERM\n"
         "  --force             replace an output file that already holds data\n"
+        "  --resume            continue the run in the output file if it was cut short\n"
+        "                      (the process died or a signal stopped it), with its\n"
+        "                      recorded settings; else start a new one\n"
         "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
         "stops the run as Stop does. Exit status: 0 run ended with every line\n"
         "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
         "never reached the file, 4 not one good sample, 5 data missing (samples\n"
-        "failed or skipped, or the line was down).\n"
+        "failed or skipped, the line down, or the run interrupted).\n"
         "\n"
         "A picture of a log, without a display:\n"
         "  --plot LOG          draw the log's whole-run chart ...\n"

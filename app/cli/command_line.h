@@ -29,12 +29,16 @@ struct CommandLine {
     // A run without a window (--no-window), with the Setup dialog's values
     // given here. The numbers are kept as typed: the dialog's own rules check them.
     bool noWindow = false;
+    // The values are none where not given: a continued run takes its
+    // record's instead, a new one the dialog's defaults.
     int portNumber = 1;                  // n of COMn, from the last --port
+    bool portGiven = false;              // a --port chose it
     std::optional<QString> outputFile;   // --output
-    QString interval = QStringLiteral("1");           // --interval [s]
-    QString measurementTime = QStringLiteral("1000"); // --time [s]
+    std::optional<QString> interval;        // --interval [s]
+    std::optional<QString> measurementTime; // --time [s]
     bool force = false;                  // --force: replace a log that holds data
     bool untilStopped = false;           // --until-stopped: no measurement time, a signal ends the run
+    bool resume = false;                 // --resume: continue the unfinished run in the log
 
     // --plot LOG --png OUT: draw a log's whole-run chart and exit.
     std::optional<PlotRequest> plot;

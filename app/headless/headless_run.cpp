@@ -2,6 +2,7 @@
 
 #include "app/headless/run_end_status.h"
 #include "measurement/log/log_line.h"
+#include "measurement/words/continue_words.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
 
@@ -16,6 +17,7 @@ HeadlessRun::HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& 
       m_out(out),
       m_err(err)
 {
+    m_run.HoldLockForExitStatus(); // the record's last write is the exit status
     m_ticker.setTimerType(Qt::PreciseTimer);
     m_ticker.setInterval(tickMs);
     connect(&m_ticker, &QTimer::timeout, this, &HeadlessRun::OnTick);
@@ -23,9 +25,19 @@ HeadlessRun::HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& 
 
 bool HeadlessRun::Start()
 {
-    if (m_run.StartMeasurement() != 0)
+    const int started = m_run.StartMeasurement();
+    m_closedTimeUp = started == MeasurementRun::kClosedTimeUp;
+    if (m_closedTimeUp)
+        m_err.Say(Priority::Info, TimeUpText(m_run.ContinuedFrom()->plan, m_run.Account().lines.path));
+    if (started != 0)
         return false;
-    m_err.Say(Priority::Info, StartNotice(m_state, m_run.Account()));
+    if (const auto& continued = m_run.ContinuedFrom()) {
+        if (continued->cutTornLine)
+            m_err.Say(Priority::Warning, TornLineNotice(m_run.Account().lines.path));
+        m_err.Say(Priority::Info, ContinuedNotice(m_state, m_run.Account()));
+    } else {
+        m_err.Say(Priority::Info, StartNotice(m_state, m_run.Account()));
+    }
     Note(RunNotice(m_state, m_run.Account(), m_run.FailedStart())); // a record that could not be written
     m_ticker.start();
     // The port is open and the log emptied: from here on a restart would

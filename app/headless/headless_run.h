@@ -33,8 +33,11 @@ public:
     // STATUS= and WATCHDOG=1 at every tick, STOPPING=1 at the end. Null: none.
     void TellServiceManager(IServiceNotifier* notifier) { m_notifier = notifier; }
 
-    // Starts the run; false (reported already) when Start failed.
+    // Starts the run, a new one or the one it continues; false (reported
+    // already) when Start failed, or when the run to continue was closed
+    // instead, its measurement time being over (ClosedTimeUp).
     bool Start();
+    bool ClosedTimeUp() const { return m_closedTimeUp; }
     // Stops the run as Stop does and ends the event loop.
     void Stop();
     // The same, asked for by SIGTERM or SIGINT, as the run record tells.
@@ -73,6 +76,7 @@ private:
     std::uint64_t m_printed = 0; // samples whose line is out
     TroubleJournal m_journal;
     std::string m_lastNote;
+    bool m_closedTimeUp = false;
 };
 
 } // namespace vesk

@@ -8,7 +8,8 @@ ExitStatus RunEndStatus(const RunAccount& account)
         return ExitStatus::LinesNotWritten;
     if (account.samplesTaken == 0)
         return ExitStatus::NoSample;
-    if (account.samplesFailed > 0 || account.samplesSkipped > 0 || !account.outages.empty())
+    if (account.samplesFailed > 0 || account.samplesSkipped > 0 || !account.outages.empty() ||
+        !account.interruptions.empty())
         return ExitStatus::Degraded;
     return ExitStatus::Whole;
 }

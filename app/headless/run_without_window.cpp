@@ -2,12 +2,14 @@
 
 #include "app/cli/exit_status.h"
 #include "app/cli/front_end_line.h"
+#include "app/cli/resume_options.h"
 #include "app/headless/error_stream.h"
 #include "app/headless/headless_run.h"
 #include "app/headless/notify_socket.h"
 #include "app/headless/stop_signals.h"
 #include "measurement/dialog_rules/field_rules.h"
 #include "measurement/log/output_file.h"
+#include "measurement/run/run_continuation.h"
 
 #include <QCoreApplication>
 
@@ -28,13 +30,30 @@ std::optional<std::string> ReadSettings(const CommandLine& line, SetupSettings* 
 {
     settings->portIndex = line.portNumber - 1;
     settings->outputFile = line.outputFile->toStdString();
-    if (auto refused = CheckIntField(line.interval.toStdString(), kIntervalRange, &settings->interval))
-        return "--interval " + line.interval.toStdString() + ": " + *refused;
+    const std::string interval = line.interval.value_or(QStringLiteral("1")).toStdString();
+    const std::string time = line.measurementTime.value_or(QStringLiteral("1000")).toStdString();
+    if (auto refused = CheckIntField(interval, kIntervalRange, &settings->interval))
+        return "--interval " + interval + ": " + *refused;
     if (line.untilStopped)
         settings->measurementTime = kUntilStopped;
-    else if (auto refused = CheckIntField(line.measurementTime.toStdString(), kMeasurementTimeRange,
-                                          &settings->measurementTime))
-        return "--time " + line.measurementTime.toStdString() + ": " + *refused;
+    else if (auto refused = CheckIntField(time, kMeasurementTimeRange, &settings->measurementTime))
+        return "--time " + time + ": " + *refused;
+    return std::nullopt;
+}
+
+// --resume: a run that can be continued goes on with its recorded settings
+// and port (no --force needed); the options are checked against them.
+std::optional<std::string> ReadContinuation(CommandLine* line, SetupSettings* settings)
+{
+    if (!line->resume)
+        return std::nullopt;
+    const Continuation plan = ContinuationOf(settings->outputFile, SteadyClock().WallMs());
+    if (!plan.Continuable())
+        return std::nullopt;
+    if (auto refused = MatchRecord(plan.record, line))
+        return refused->toStdString();
+    settings->resume = true;
+    settings->portIndex = line->portNumber - 1;
     return std::nullopt;
 }
 
@@ -47,8 +66,10 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     SetupSettings settings;
     if (auto refused = ReadSettings(commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
+    if (auto refused = ReadContinuation(&commandLine, &settings))
+        return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
-    if (HoldsData(settings.outputFile) && !commandLine.force)
+    if (!settings.resume && HoldsData(settings.outputFile) && !commandLine.force)
         return Refuse(err, FullPath(settings.outputFile) + " already holds data: add --force to replace it",
                       ExitStatus::StartFailed);
 
@@ -64,8 +85,12 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::StopOnSignal);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    if (!run.Start())
+    if (!run.Start()) {
+        // A run to continue whose time was up meanwhile ends at once, as it would have.
+        if (run.ClosedTimeUp())
+            return ExitCode(run.Finish());
         return ExitCode(ExitStatus::StartFailed);
+    }
     (void)app.exec(); // ends when the run does
     const ExitStatus status = run.Finish();
     err.Say(Priority::Info, run.Summary());

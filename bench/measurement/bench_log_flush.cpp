@@ -43,6 +43,8 @@ public:
         return m_file.Rename(from, to, error);
     }
     bool SyncFolder(const std::string& path, std::string* error) override { return m_file.SyncFolder(path, error); }
+    bool LockLog(const std::string& path, std::string* error) override { return m_file.LockLog(path, error); }
+    void UnlockLog() override { m_file.UnlockLog(); }
 
 private:
     FileLogStorage m_file;

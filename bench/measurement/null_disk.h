@@ -26,6 +26,8 @@ public:
     bool Remove(const std::string&, std::string*) override { return true; }
     bool Rename(const std::string&, const std::string&, std::string*) override { return true; }
     bool SyncFolder(const std::string&, std::string*) override { return true; }
+    bool LockLog(const std::string&, std::string*) override { return true; }
+    void UnlockLog() override {}
 
 private:
     std::uint64_t m_size = 0;

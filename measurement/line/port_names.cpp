@@ -7,6 +7,15 @@ std::string PortMap::PortName(int portNumber)
     return "COM" + std::to_string(portNumber);
 }
 
+int PortMap::PortNumber(const std::string& portName)
+{
+    for (int n = 1; n <= kPortCount; ++n) {
+        if (portName == PortName(n))
+            return n;
+    }
+    return 0;
+}
+
 std::string PortMap::Describe(int portNumber) const
 {
     return Describe(PortName(portNumber), DeviceFor(portNumber));

@@ -18,6 +18,8 @@ public:
     // Bound to a device rather than standing for the system's default.
     bool IsBound(int portNumber) const { return m_bound.count(portNumber) != 0; }
     static std::string PortName(int portNumber);
+    // n of "COMn"; 0 for any other name.
+    static int PortNumber(const std::string& portName);
     // "COM3 (/dev/ttyS2)": the port as the user chose it and the device it stands for.
     std::string Describe(int portNumber) const;
     static std::string Describe(const std::string& portName, const std::string& device);

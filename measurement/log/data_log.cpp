@@ -98,6 +98,44 @@ bool DataLog::Create(const std::string& path, std::string* error)
     return false;
 }
 
+bool DataLog::ContinueAfter(std::uint64_t keepBytes, std::string* error)
+{
+    error->clear();
+    m_created = false; // a continued log is never removed
+    if (m_stream)
+        return true;
+    if (!m_storage.Open(m_path, error))
+        return Failed(error);
+    std::uint64_t size = 0; // bytes
+    std::string ignored; // the first failure's reason is the one to show
+    const bool cut = m_storage.Size(&size, error) &&
+                     (size <= keepBytes || (m_storage.Truncate(keepBytes, error) && m_storage.Sync(error)));
+    const bool closed = m_storage.Close(cut ? error : &ignored);
+    return (cut && closed) || Failed(error);
+}
+
+void DataLog::CountEarlier(const LogLines& earlier)
+{
+    m_written = earlier.written;
+    m_dropped = earlier.dropped;
+    m_saved = earlier.saved;
+    m_savedPath = earlier.savedTo;
+}
+
+bool DataLog::Lock(const std::string& path, std::string* error)
+{
+    const std::string full = FullPath(path);
+    // Without a name, Open gives the reason; a stream is no file to share.
+    if (full.empty() || m_storage.KindOf(full) == FileKind::Stream)
+        return true;
+    return m_storage.LockLog(full, error) || Failed(error);
+}
+
+void DataLog::Unlock()
+{
+    m_storage.UnlockLog();
+}
+
 LogLines DataLog::Lines() const
 {
     return {m_path, m_written, m_held.size(), m_dropped, m_saved, m_savedPath, m_reason};

@@ -60,6 +60,18 @@ public:
     bool Create(const std::string& path, std::string* error);
     // Binds the log to a file as it is, for appending only.
     void Attach(const std::string& path);
+    // A continued run, in place of Empty: keeps the file's lines, cut back
+    // to keepBytes when it is longer (a torn last line), and puts that on
+    // the disk.
+    bool ContinueAfter(std::uint64_t keepBytes, std::string* error);
+    // Counts on from a run's earlier part: its written, dropped and saved lines.
+    void CountEarlier(const LogLines& earlier);
+
+    // The one writer of the log at path (its full path), from Start to the
+    // end of the run; a stream takes no lock. False, with the reason naming
+    // the process that writes it, when another one does.
+    bool Lock(const std::string& path, std::string* error);
+    void Unlock();
 
     // Writes the held lines, then this one, each in its own write, stopping
     // at the first that fails. True when none is left held.

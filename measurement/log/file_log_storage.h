@@ -1,4 +1,5 @@
 #pragma once
+#include "measurement/log/log_lock.h"
 #include "measurement/log/log_storage.h"
 
 namespace vesk {
@@ -27,9 +28,12 @@ public:
     bool Remove(const std::string& path, std::string* error) override;
     bool Rename(const std::string& from, const std::string& to, std::string* error) override;
     bool SyncFolder(const std::string& path, std::string* error) override;
+    bool LockLog(const std::string& path, std::string* error) override { return m_lock.Take(path, error); }
+    void UnlockLog() override { m_lock.Release(); }
 
 private:
     int m_fd = -1;
+    LogLock m_lock;
 };
 
 } // namespace vesk

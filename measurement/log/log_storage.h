@@ -48,6 +48,11 @@ public:
     // Puts the folder's own record of the file (its name, its length) on
     // the disk, as Sync does for the data.
     virtual bool SyncFolder(const std::string& path, std::string* error) = 0;
+    // Makes this the one writer of the log at path until UnlockLog (log_lock.h);
+    // false, with the reason naming the process that writes it, when another
+    // process does.
+    virtual bool LockLog(const std::string& path, std::string* error) = 0;
+    virtual void UnlockLog() = 0;
 };
 
 } // namespace vesk

@@ -18,6 +18,16 @@ const char* EndReasonName(RunEndReason reason)
     return "running";
 }
 
+std::optional<RunEndReason> EndReasonNamed(const std::string& name)
+{
+    for (RunEndReason reason : {RunEndReason::Running, RunEndReason::TimeUp, RunEndReason::Stopped,
+                                RunEndReason::WindowClosed, RunEndReason::Signal}) {
+        if (name == EndReasonName(reason))
+            return reason;
+    }
+    return std::nullopt;
+}
+
 const char* SampleFailureName(SampleFailure failure)
 {
     switch (failure) {

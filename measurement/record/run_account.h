@@ -14,6 +14,8 @@ namespace vesk {
 // How a run ended, as its record names it; Running until it has.
 enum class RunEndReason { Running, TimeUp, Stopped, WindowClosed, Signal };
 const char* EndReasonName(RunEndReason reason); // "running", "time-up", ...
+// The reason a record names; none for a name it does not know.
+std::optional<RunEndReason> EndReasonNamed(const std::string& name);
 
 // Why the latest failed sample gave no value.
 enum class SampleFailure { None, NoReply, CutOff, LineDown };
@@ -37,6 +39,15 @@ struct Outage {
     std::optional<double> to; // none while the line is still down
 };
 
+// A time the run's process was gone (a crash, a power cut, a signal) before
+// the run was continued, in seconds since Start: from its last line (or
+// its record's last write, whichever is later) to the continued start.
+struct Interruption {
+    double from;
+    double to;
+    RunEndReason ended; // how the record had it: Running (the process died) or Signal
+};
+
 // The account of one run: what it took, what reached the log, when the line
 // was down and how it ended. A plain value: the run keeps it up to date, and
 // the record, the notices and the front ends read it, so that each can be
@@ -57,6 +68,10 @@ struct RunAccount {
 
     // Oldest first; only the last can be open.
     std::vector<Outage> outages;
+    // A continued run: its interruptions and when each continuation began,
+    // oldest first; both empty for a run that went on in one process.
+    std::vector<Interruption> interruptions;
+    std::vector<QDateTime> resumptions;
 
     SampleFailure lastFailure = SampleFailure::None; // kind of the latest failed sample
     bool failing = false;                            // the latest due sample failed

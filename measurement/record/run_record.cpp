@@ -74,6 +74,23 @@ QJsonArray Disconnections(const RunAccount& a)
     return list;
 }
 
+QJsonArray Interruptions(const RunAccount& a)
+{
+    QJsonArray list;
+    for (const Interruption& gap : a.interruptions)
+        list.append(QJsonObject{
+            {"from_s", Seconds(gap.from)}, {"to_s", Seconds(gap.to)}, {"ended", EndReasonName(gap.ended)}});
+    return list;
+}
+
+QJsonArray Resumptions(const RunAccount& a)
+{
+    QJsonArray list;
+    for (const QDateTime& at : a.resumptions)
+        list.append(QJsonObject{{"at", Instant(at)}});
+    return list;
+}
+
 } // namespace
 
 QByteArray RecordJson(const RunRecord& r)
@@ -98,6 +115,8 @@ QByteArray RecordJson(const RunRecord& r)
                              {"end", end},
                              {"counts", CountsObject(a)},
                              {"disconnections", Disconnections(a)},
+                             {"interruptions", Interruptions(a)},
+                             {"resumptions", Resumptions(a)},
                              {"exitStatus", a.exitStatus ? QJsonValue(*a.exitStatus) : QJsonValue()}};
     return QJsonDocument(record).toJson(QJsonDocument::Indented);
 }

@@ -1,6 +1,7 @@
 #include "measurement/run/measurement_run.h"
 
 #include "measurement/line/instrument_protocol.h"
+#include "measurement/line/port_names.h"
 #include "measurement/line/reply_parse.h"
 #include "measurement/log/file_log_storage.h"
 #include "measurement/log/output_file.h"
@@ -65,16 +66,51 @@ void MeasurementRun::OnMeasurementStart()
 int MeasurementRun::StartMeasurement()
 {
     m_startFailure.reset();
+    m_continued.reset();
     const auto settings = m_with.settings.PromptSettings((m_run.portNumber - 1) & 3);
     if (!settings)
         return -1;
+    TakeSettings(*settings);
 
-    m_run.portNumber = settings->portIndex + 1;
-    m_run.sampleInterval = settings->interval;
-    m_run.measurementTime = settings->measurementTime;
-    m_strOutputFile = settings->outputFile;
-    m_dOutputVoltage = settings->voltage;
+    // One writer per log: taken before any file changes, held to the end.
+    std::string reason;
+    if (!m_log->Lock(m_strOutputFile, &reason))
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    if (!settings->resume)
+        return StartNew();
+    // Decided under the lock: no other process changes the log meanwhile.
+    const Continuation plan = ContinuationOf(m_strOutputFile, m_clock.WallMs());
+    switch (plan.kind) {
+    case Continuation::Kind::Continue: return ContinueRun(plan);
+    case Continuation::Kind::TimeUp: return CloseTimedOut(plan);
+    case Continuation::Kind::ClockBehind:
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, ClockBehindText(plan)});
+    case Continuation::Kind::Finished: break;
+    }
+    return StartNew();
+}
 
+void MeasurementRun::TakeSettings(const SetupSettings& settings)
+{
+    m_run.portNumber = settings.portIndex + 1;
+    m_run.sampleInterval = settings.interval;
+    m_run.measurementTime = settings.measurementTime;
+    m_strOutputFile = settings.outputFile;
+    m_dOutputVoltage = settings.voltage;
+}
+
+// A continued run goes by its record, whatever the Start was given.
+void MeasurementRun::TakeRecordedSettings(const RunRecord& record)
+{
+    m_run.portNumber = PortMap::PortNumber(record.account.port.name);
+    m_run.sampleInterval = record.settings.interval;
+    m_run.measurementTime = record.settings.measurementTime;
+    m_dOutputVoltage = record.settings.voltage;
+    m_nChannel = record.settings.channel;
+}
+
+int MeasurementRun::StartNew()
+{
     // The file is checked first and emptied only once the port is open, so
     // that a Start that fails leaves every file as it was.
     std::string reason;
@@ -89,18 +125,101 @@ int MeasurementRun::StartMeasurement()
         m_log->Abandon();
         return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
     }
-
-    m_run.sampleCount = 0;
+    m_account = {};
     m_run.tickCount = 0;
+    // Read together, so that wall time = start + a line's seconds.
+    m_run.startTime = ClockSeconds();
+    m_account.started = QDateTime::fromMSecsSinceEpoch(m_clock.WallMs());
+    BeginRun();
+    return 0;
+}
+
+// The log is appended to (a torn last line cut off first) and the seconds
+// go on from the original Start on the wall clock, so that the outage is a
+// gap in the times and the measurement time ends where it always would.
+int MeasurementRun::ContinueRun(const Continuation& plan)
+{
+    TakeRecordedSettings(plan.record);
+    std::string reason;
+    if (!m_log->Open(m_strOutputFile, &reason))
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    if (!m_link.OpenPort(m_run.portNumber)) {
+        m_log->Abandon();
+        return FailStart({StartFailure::Kind::Port, m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen(), {}});
+    }
+    if (!m_log->ContinueAfter(plan.extent.wholeBytes, &reason)) {
+        m_link.ClosePort();
+        m_log->Abandon();
+        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    }
+    m_continued = Continued{plan, plan.extent.Torn()};
+    CarryOn(plan.record.account, CountLines(m_log->Path(), plan.extent.wholeBytes));
+    m_account.interruptions.push_back({plan.interruptedFrom, plan.now, plan.record.account.end});
+    // Opening the port took time: the seconds since Start are read anew,
+    // with the process clock, so that the two stay tied.
+    const std::int64_t wall = m_clock.WallMs();
+    const double since = static_cast<double>(wall - m_account.started.toMSecsSinceEpoch()) / 1000.0;
+    m_run.startTime = ClockSeconds() - since;
+    m_account.interruptions.back().to = since;
+    m_account.resumptions.push_back(QDateTime::fromMSecsSinceEpoch(wall));
+    // Samples stay on multiples of the interval since the original Start;
+    // the seconds of the gap are no skipped samples.
+    m_run.tickCount = static_cast<int>(std::floor(since));
+    BeginRun();
+    return 0;
+}
+
+// Nothing is sampled and the port stays closed: the record ends as the run
+// would have, at its original Start plus the measurement time.
+int MeasurementRun::CloseTimedOut(const Continuation& plan)
+{
+    TakeRecordedSettings(plan.record);
+    m_log->Attach(FullPath(m_strOutputFile));
+    m_continued = Continued{plan, false};
+    CarryOn(plan.record.account, CountLines(m_log->Path(), plan.extent.wholeBytes));
+    const double end = plan.record.settings.measurementTime;
+    m_account.interruptions.push_back({std::min(plan.interruptedFrom, end), end, plan.record.account.end});
+    m_account.end = RunEndReason::TimeUp;
+    m_account.ended = plan.endsAt;
+    m_account.endedAfter = end;
+    m_recordPath = RecordPathFor(m_log->Path());
+    WriteRecord();
+    if (!m_lockToExitStatus)
+        ReleaseLog();
+    return kClosedTimeUp;
+}
+
+// The account goes on from the record's: counts for the whole run. The
+// record was last written when something changed; lines the log gained
+// since were samples taken. Lines the dead process held never reached the
+// file: they count as dropped.
+void MeasurementRun::CarryOn(const RunAccount& earlier, std::uint64_t linesInLog)
+{
+    m_account = earlier;
+    if (linesInLog > earlier.lines.written)
+        m_account.samplesTaken += linesInLog - earlier.lines.written;
+    m_account.end = RunEndReason::Running;
+    m_account.ended = {};
+    m_account.endedAfter = 0.0;
+    m_account.exitStatus.reset();
+    m_account.failing = false;
+    LogLines lines = earlier.lines;
+    lines.written = std::max(linesInLog, earlier.lines.written);
+    lines.dropped += lines.held;
+    m_log->CountEarlier(lines);
+    if (m_account.DownSince())
+        m_account.outages.back().to = std::max(m_account.outages.back().from, m_continued->plan.interruptedFrom);
+}
+
+// The port is open and the log ready: the run is on.
+void MeasurementRun::BeginRun()
+{
+    m_run.sampleCount = 0;
     m_run.lastSampleFailed = 0;
     m_lastReadEnd = ReadEnd::Reply;
-    m_account = {};
     m_recorded = {};
     m_recordWrites = 0;
     m_recordTrouble.clear();
-    // Read together, so that wall time = start + a line's seconds.
-    m_run.startTime = ClockSeconds();
-    m_account.started = QDateTime::currentDateTime();
     m_run.running = 1;
 
     m_account.port = {PortMap::PortName(m_run.portNumber), m_link.Ports().DeviceFor(m_run.portNumber),
@@ -112,13 +231,18 @@ int MeasurementRun::StartMeasurement()
 
     SendReset(m_link);
     SendOutput(m_link, true);
-    return 0;
+}
+
+void MeasurementRun::ReleaseLog()
+{
+    m_log->Unlock();
 }
 
 // Kept for the status bar and shown at once; Start returns 1.
 int MeasurementRun::FailStart(StartFailure failure)
 {
     m_startFailure = std::move(failure);
+    ReleaseLog();
     m_with.messages.ShowStartFailure(*m_startFailure);
     return 1;
 }
@@ -138,9 +262,11 @@ void MeasurementRun::StopMeasurement(RunEndReason reason)
     // One last try for lines the disk refused; what stays held is reported.
     m_log->Finish();
     m_account.end = reason;
-    m_account.ended = QDateTime::currentDateTime();
+    m_account.ended = QDateTime::fromMSecsSinceEpoch(m_clock.WallMs());
     m_account.endedAfter = RunSeconds();
     WriteRecord();
+    if (!m_lockToExitStatus)
+        ReleaseLog();
 }
 
 // The record's counts follow: the lines are no longer held.
@@ -156,6 +282,7 @@ void MeasurementRun::SetExitStatus(int status)
 {
     m_account.exitStatus = status;
     WriteRecord();
+    ReleaseLog();
 }
 
 // Never stops the run: a failure is kept for the notices, and the next

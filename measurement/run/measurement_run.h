@@ -3,6 +3,7 @@
 #include "measurement/line/device_facts.h"
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
+#include "measurement/run/run_continuation.h"
 #include "measurement/record/run_account.h"
 #include "measurement/record/run_record.h"
 #include "measurement/run_state.h"
@@ -39,7 +40,10 @@ public:
     MeasurementRun& operator=(const MeasurementRun&) = delete;
 
     void OnMeasurementStart();
-    int StartMeasurement(); // 0 started, 1 failed after OK, -1 cancelled
+    // 0 started, 1 failed after OK, -1 cancelled, 2 a run to continue was
+    // closed instead, its measurement time being over (kClosedTimeUp).
+    int StartMeasurement();
+    static constexpr int kClosedTimeUp = 2;
     void OnMeasurementStop();
     // reason: what the run record gives as its end.
     void StopMeasurement(RunEndReason reason = RunEndReason::Stopped);
@@ -73,7 +77,18 @@ public:
     // recordTrouble); the run goes on.
     std::uint64_t RecordWrites() const { return m_recordWrites; }
     // A run without a window ends with an exit status; the record keeps it.
+    // The log stays locked until then (HoldLockForExitStatus), else until
+    // the run ends.
     void SetExitStatus(int status);
+    void HoldLockForExitStatus() { m_lockToExitStatus = true; }
+
+    // What the latest Start that continued a run found: the plan it went by
+    // and whether it cut a torn last line off the log; none after a new run.
+    struct Continued {
+        Continuation plan;
+        bool cutTornLine = false;
+    };
+    const std::optional<Continued>& ContinuedFrom() const { return m_continued; }
 
     int m_nChannel = 0;            // channel the chart shows, 0..3
     std::string m_strOutputFile;   // the data log as given; the log and its words use its full path
@@ -90,6 +105,14 @@ private:
     void NoteLineState();
     void EndOutage();
     int FailStart(StartFailure failure);
+    void TakeSettings(const SetupSettings& settings);
+    void TakeRecordedSettings(const RunRecord& record);
+    int StartNew();
+    int ContinueRun(const Continuation& plan);
+    int CloseTimedOut(const Continuation& plan);
+    void CarryOn(const RunAccount& earlier, std::uint64_t linesInLog);
+    void BeginRun();
+    void ReleaseLog();
     double ClockSeconds();
     double RunSeconds();
 
@@ -121,6 +144,8 @@ private:
     RecordedState m_recorded;
     RecordedState StateNow() const;
     DeviceFactsSource m_deviceFacts;
+    std::optional<Continued> m_continued;
+    bool m_lockToExitStatus = false;
 };
 
 } // namespace vesk

@@ -61,6 +61,13 @@ std::string RunTrouble(const RunAccount& account)
     if (account.samplesSkipped > 0)
         parts.push_back(Counted(account.samplesSkipped, "sample", "samples") +
                         " skipped while waiting for the instrument");
+    if (!account.interruptions.empty()) {
+        double seconds = 0.0;
+        for (const Interruption& gap : account.interruptions)
+            seconds += gap.to - gap.from;
+        parts.push_back("interrupted " + Counted(account.interruptions.size(), "time", "times") + " for " +
+                        std::to_string(std::max<long long>(1, std::llround(seconds))) + " s without Vesk");
+    }
     const LogLines& lines = account.lines;
     if (lines.Unwritten() > 0) {
         std::string part = Counted(lines.Unwritten(), "line", "lines") + " could not be written";

@@ -1,6 +1,8 @@
 // Start asks before it empties a log that holds data; No goes back to the
 // Setup dialog with everything as just entered.
 #include "measurement/log/log_line.h"
+#include "measurement/log/log_lock.h"
+#include "measurement/record/run_record.h"
 #include "measurement/setup_dialog/com_port_dlg.h"
 #include "tests/support/row_name.h"
 #include "app/command_ids.h"
@@ -9,9 +11,14 @@
 #include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+
+#include <fstream>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -30,14 +37,16 @@ struct OverwriteCase {
     const char* record = nullptr; // the run record beside it before Start
 };
 
-class OverwriteQuestion : public FrameTest, public ::testing::WithParamInterface<OverwriteCase> {
+// Start on a file in a folder of its own: the dialog filled in once, then
+// noted and cancelled when it shows again.
+class StartOnFile : public FrameTest {
 protected:
     void SetUp() override
     {
         FrameTest::SetUp();
         view->askReplace = [this](const QString& fullPath) {
             questions << fullPath;
-            return GetParam().yes;
+            return replace;
         };
         view->runSetupDialog = [this](CComPortDlg& dlg) {
             dlg.show();
@@ -69,6 +78,16 @@ protected:
     QStringList questions;
     QStringList shownAgain;
     int showings = 0;
+    bool replace = false; // the plain question's answer
+};
+
+class OverwriteQuestion : public StartOnFile, public ::testing::WithParamInterface<OverwriteCase> {
+protected:
+    void SetUp() override
+    {
+        StartOnFile::SetUp();
+        replace = GetParam().yes;
+    }
 };
 
 TEST_P(OverwriteQuestion, AsksOnlyForDataAndNoKeepsFileAndValues)
@@ -113,6 +132,99 @@ INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion, ::testing::Values(
     OverwriteCase{"emptyLogWithRecordKeptOnNo", "", true, false, false, kOldRecord},
     OverwriteCase{"emptyLogWithRecordReplacedOnYes", "", true, true, true, kOldRecord},
     OverwriteCase{"dataAndRecordKeptOnNo", kOldRun.c_str(), true, false, false, kOldRecord}),
+    vesk::test::RowName());
+
+} // namespace
+
+namespace {
+
+// The file holds a run cut short 30 s after its Start: every 2 s for 120 s
+// on COM3, its record still "running". The Setup dialog is filled in with
+// other values (every 5 s for 60 s on COM2).
+struct ContinueCase {
+    const char* name;
+    ContinueChoice answer;
+    bool runs;
+    bool continued;
+};
+
+void PrintTo(const ContinueCase& c, std::ostream* os) { *os << c.name; }
+
+class ContinueQuestion : public StartOnFile, public ::testing::WithParamInterface<ContinueCase> {};
+
+TEST_P(ContinueQuestion, OffersContinueBesideReplaceAndNo)
+{
+    const ContinueCase& c = GetParam();
+    const std::string log = FormatLogLine(2, 1500) + FormatLogLine(4, 1501);
+    RunRecord record;
+    record.settings = {2, 120, 0.5, 0};
+    record.account.started = QDateTime::fromMSecsSinceEpoch(clock.WallMs() - 30000);
+    record.account.port = {"COM3", "/dev/ttyS2", "/dev/ttyS2", {}};
+    record.account.samplesTaken = 2;
+    record.account.lines.written = 2;
+    const std::string recordText = RecordJson(record).toStdString();
+    const std::string recordPath = path.toStdString() + ".json";
+    std::ofstream(path.toStdString(), std::ios::binary) << log;
+    std::ofstream(recordPath, std::ios::binary) << recordText;
+    QStringList texts;
+    view->askContinue = [&](const QString& text) {
+        texts << text;
+        return c.answer;
+    };
+
+    frame->Action(cmd::MeasurementStart)->trigger();
+
+    EXPECT_TRUE(questions.isEmpty()) << "not the plain overwrite question";
+    ASSERT_EQ(texts.size(), 1);
+    const QString ends = record.account.started.addSecs(120).toLocalTime().toString("yyyy-MM-dd HH:mm:ss");
+    for (const QString& part : {QStringLiteral("every 2 s"), QStringLiteral("measurement time 120 s"),
+                                QStringLiteral("COM3 (/dev/ttyS2)"), ends})
+        EXPECT_TRUE(texts[0].contains(part)) << texts[0].toStdString() << " lacks " << part.toStdString();
+    EXPECT_EQ(run.running, c.runs ? 1 : 0);
+    if (!c.runs) {
+        EXPECT_EQ(showings, 2) << "No goes back to the dialog";
+        EXPECT_EQ(ReadWholeFile(path.toStdString()), log);
+        EXPECT_EQ(ReadWholeFile(recordPath), recordText);
+        return;
+    }
+    EXPECT_EQ(ReadWholeFile(path.toStdString()), c.continued ? log : "");
+    EXPECT_EQ(run.sampleInterval, c.continued ? 2 : 5);
+    EXPECT_EQ(run.measurementTime, c.continued ? 120 : 60);
+    EXPECT_EQ(run.portNumber, c.continued ? 3 : 2);
+    EXPECT_EQ(run.tickCount, c.continued ? 30 : 0) << "seconds since the original Start";
+    const QJsonObject written = QJsonDocument::fromJson(QByteArray::fromStdString(ReadWholeFile(recordPath))).object();
+    EXPECT_EQ(written["interruptions"].toArray().size(), c.continued ? 1 : 0);
+    EXPECT_EQ(written["counts"].toObject()["samplesTaken"].toInt(), c.continued ? 2 : 0);
+}
+
+// A run cut short that another process is writing again is not offered:
+// the plain question comes, and a Start would be refused by the lock.
+TEST_F(StartOnFile, RunWrittenByAnotherProcessIsNotOfferedToContinue)
+{
+    RunRecord record;
+    record.settings = {2, 120, 0.5, 0};
+    record.account.started = QDateTime::fromMSecsSinceEpoch(clock.WallMs() - 30000);
+    record.account.port = {"COM3", "/dev/ttyS2", "/dev/ttyS2", {}};
+    std::ofstream(path.toStdString(), std::ios::binary) << FormatLogLine(2, 1500);
+    std::ofstream(path.toStdString() + ".json", std::ios::binary) << RecordJson(record).toStdString();
+    LogLock other;
+    std::string error;
+    ASSERT_TRUE(other.Take(QFileInfo(path).absoluteFilePath().toStdString(), &error)) << error;
+    int offers = 0;
+    view->askContinue = [&](const QString&) {
+        ++offers;
+        return ContinueChoice::Continue;
+    };
+    frame->Action(cmd::MeasurementStart)->trigger();
+    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(questions, QStringList{QFileInfo(path).absoluteFilePath()});
+    EXPECT_EQ(run.running, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, ContinueQuestion, ::testing::Values(
+    ContinueCase{"continueKeepsTheLogAndTheRecordedSettings", ContinueChoice::Continue, true, true},
+    ContinueCase{"replaceEmptiesItForTheDialogsValues", ContinueChoice::Replace, true, false},
+    ContinueCase{"noKeepsEverything", ContinueChoice::No, false, false}),
     vesk::test::RowName());
 
 } // namespace

@@ -33,6 +33,20 @@ public:
     std::string openedPath;
     bool isOpen = false;
     bool removed = false;
+    std::string lockHolder;             // when set, another process writes the log: "process 4242 (vesk)"
+    std::string lockedPath;             // the log this one holds the lock of; empty: none
+
+    bool LockLog(const std::string& path, std::string* error) override
+    {
+        if (!lockHolder.empty())
+            return Fail(path + " is being written by " + lockHolder, error);
+        lockedPath = path;
+        return true;
+    }
+    void UnlockLog() override
+    {
+        lockedPath.clear();
+    }
 
     FileKind KindOf(const std::string& path) override
     {

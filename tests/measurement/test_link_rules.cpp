@@ -49,6 +49,7 @@ public:
     std::int64_t now = 1000;
     std::vector<std::int64_t> readings;
     std::int64_t NowMs() override { readings.push_back(now); return now; }
+    std::int64_t WallMs() override { return now; }
     void SleepUntilMs(std::int64_t target) override { now += std::max<std::int64_t>(1, (target - now) / 2); }
 };
 

@@ -7,6 +7,7 @@
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
 #include "tests/support/temp_dir.h"
+#include "tests/measurement/fake_log_storage.h"
 
 #include <QDir>
 #include <QFile>
@@ -268,6 +269,30 @@ TEST_F(MeasurementRunTest, FailedStartSendsNothing)
     EXPECT_EQ(measurement->StartMeasurement(), 1);
     Tick(3);
     EXPECT_EQ(device.written, "");
+}
+
+// One writer per log: the lock is asked for before any file or the port is
+// touched, and a refusal names the process that writes the log.
+TEST_F(MeasurementRunTest, StartOnALogAnotherProcessWritesTouchesNothing)
+{
+    FakeLogStorage disk;
+    disk.files[logPath] = "yesterday\r\n";
+    disk.lockHolder = "process 4242 (vesk)";
+    measurement = std::make_unique<MeasurementRun>(run, *history, link, clock,
+                                                   MeasurementRun::Collaborators{window, window, window}, &disk, &disk);
+    Answer(1, 10);
+    EXPECT_EQ(measurement->StartMeasurement(), 1);
+    ASSERT_TRUE(measurement->FailedStart());
+    EXPECT_EQ(measurement->FailedStart()->reason, logPath + " is being written by process 4242 (vesk)");
+    EXPECT_EQ(disk.calls, std::vector<std::string>{});
+    EXPECT_EQ(disk.files[logPath], "yesterday\r\n");
+    EXPECT_EQ(device.opened, "");
+
+    disk.lockHolder.clear(); // that process has ended
+    EXPECT_EQ(measurement->StartMeasurement(), 0);
+    EXPECT_EQ(disk.lockedPath, logPath);
+    measurement->OnMeasurementStop();
+    EXPECT_EQ(disk.lockedPath, "") << "the lock goes with the run";
 }
 
 TEST_F(MeasurementRunTest, NewStartResetsCountersButKeepsTheLastSampleOnShow)

@@ -286,9 +286,9 @@ INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion,
                          RowName{});
 
 // A real file system with room for the log's lines but not for one more
-// file: a tmpfs of three inodes (its folder, the log, the record). The
-// record's first write at Start fits; a rewrite needs a fourth for its
-// temporary file and fails, as in a folder that has run out of room.
+// file: a tmpfs of four inodes (its folder, the log's lock, the log, the
+// record). The record's first write at Start fits; a rewrite needs a fifth
+// for its temporary file and fails, as in a folder that has run out of room.
 class RecordOnAFullFileSystem : public RunRecordTest {
 protected:
     std::string mountPoint = PathOf("disk");
@@ -299,7 +299,7 @@ protected:
         if (::geteuid() != 0)
             GTEST_SKIP() << "mounting a tmpfs needs root";
         ASSERT_TRUE(QDir().mkpath(QString::fromStdString(mountPoint)));
-        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=3") != 0)
+        if (::mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=64k,nr_inodes=4") != 0)
             GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
         mounted = true;
         logPath = mountPoint + "/log.txt";

@@ -18,7 +18,11 @@ namespace vesk::test {
 class FakeClock final : public IClock {
 public:
     std::int64_t now = 5000;
+    // The wall clock runs with now, from this instant (2026-12-15 12:00:00
+    // UTC at now = 0); a test moves it to jump the wall clock alone.
+    std::int64_t wallAtZero = 1797336000000;
     std::int64_t NowMs() override { return now; }
+    std::int64_t WallMs() override { return wallAtZero + now; }
     void SleepUntilMs(std::int64_t target) override { if (target > now) now = target; }
 };
 

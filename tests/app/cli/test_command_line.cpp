@@ -1,5 +1,7 @@
 #include "common/app_identity.h"
 #include "app/cli/command_line.h"
+#include "app/cli/resume_options.h"
+#include "measurement/run_state.h"
 #include "tests/support/row_name.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +86,7 @@ const Case kCases[] = {
     {"ErrorBeforeHelp", {"--bogus", "--help"}, A::Error, "unknown option '--bogus'"},
     {"NoWindowWithoutOutput", {"--no-window", "--time", "20"}, A::Error, "--no-window needs --output FILE"},
     {"ForceNeedsNoWindow", {"--force"}, A::Error, "--force needs --no-window"},
+    {"ResumeNeedsNoWindow", {"--resume"}, A::Error, "--resume needs --no-window"},
     {"IntervalNeedsNoWindow", {"--interval=5"}, A::Error, "--interval needs --no-window"},
     {"NoWindowWithDemoRun", {"--no-window", "--output", "x", "--demo-run", "3"}, A::Error,
      "--demo-run needs the window"},
@@ -131,6 +134,60 @@ TEST(NoWindowCommandLine, CarriesTheRunValuesAndThePortToUse)
     const CommandLine endless = ParseCommandLine({"vesk", "--no-window", "--output", "run.txt", "--until-stopped"});
     ASSERT_EQ(endless.action, CommandLine::Run) << endless.message.toStdString();
     EXPECT_TRUE(endless.untilStopped);
+}
+
+// --resume keeps the recorded settings and port: what is given must agree
+// with them, and what is left out is taken from them.
+TEST(ResumeCommandLine, AgreesWithTheRecordOrNamesTheDifference)
+{
+    RunRecord record;
+    record.settings = {3, 600, 0.5, 0};
+    record.account.port = {"COM2", "/dev/ttyUSB0", "/dev/ttyUSB0", {}};
+    struct Row {
+        QStringList args;
+        const char* refusal; // "": agrees
+        const char* device = "/dev/ttyUSB0"; // COM2's device afterwards
+    };
+    const Row rows[] = {
+        {{}, ""},
+        {{"--interval", "3", "--time", "600", "--port", "COM2"}, ""},
+        {{"--port", "COM2=/dev/ttyUSB0"}, ""},
+        {{"--port", "COM4=/dev/ttyUSB1"}, "--port COM4 differs from the run being continued, recorded with COM2"},
+        {{"--interval", "5"}, "--interval 5 differs from the run being continued, recorded with 3"},
+        {{"--time=700"}, "--time 700 differs from the run being continued, recorded with 600"},
+        {{"--port", "COM3"}, "--port COM3 differs"},
+        {{"--port", "COM2=/dev/ttyACM0"},
+         "--port COM2=/dev/ttyACM0 differs from the run being continued, recorded with COM2=/dev/ttyUSB0"},
+        // The simulated instrument's pseudo-terminal is new at every start.
+        {{"--simulate", "--port", "COM3=/dev/x"}, "--port COM3 differs"},
+        {{"--until-stopped"}, "--until-stopped differs from the run being continued, recorded with --time 600"},
+    };
+    for (const Row& row : rows) {
+        CommandLine line =
+            ParseCommandLine(QStringList{"vesk", "--no-window", "--resume", "--output", "run.txt"} + row.args);
+        ASSERT_EQ(line.action, CommandLine::Run) << line.message.toStdString();
+        EXPECT_TRUE(line.resume);
+        const std::optional<QString> refused = MatchRecord(record, &line);
+        EXPECT_EQ(refused.value_or("").toStdString().find(row.refusal), 0u) << refused.value_or("").toStdString();
+        EXPECT_EQ(refused.has_value(), *row.refusal != '\0');
+        if (!refused) {
+            EXPECT_EQ(line.portNumber, 2);
+            EXPECT_EQ(line.ports.DeviceFor(2), row.device);
+        }
+    }
+    // A run without an end is continued without one.
+    record.settings.measurementTime = kUntilStopped;
+    for (const auto& [args, refusal] : {std::pair<QStringList, const char*>{{"--until-stopped"}, ""},
+                                        {{}, ""},
+                                        {{"--time", "600"}, "--time 600 differs from the run being continued, "
+                                                            "recorded with --until-stopped"}}) {
+        CommandLine line = ParseCommandLine(QStringList{"vesk", "--no-window", "--resume", "--output", "r.txt"} + args);
+        EXPECT_EQ(MatchRecord(record, &line).value_or("").toStdString(), refusal + std::string(*refusal ? ": leave it out" : ""));
+    }
+    record.account.port = {"COM1", "/dev/pts/7", "/dev/pts/7", {}};
+    CommandLine simulated = ParseCommandLine({"vesk", "--no-window", "--resume", "--simulate", "--output", "run.txt"});
+    EXPECT_FALSE(MatchRecord(record, &simulated));
+    EXPECT_FALSE(simulated.ports.IsBound(1)) << "left to the simulator";
 }
 
 } // namespace

@@ -13,6 +13,7 @@ struct EndStatusCase {
     std::uint64_t taken, failed, skipped, held, dropped;
     bool outage;
     ExitStatus status;
+    bool interrupted = false; // the process died or was stopped, and the run was continued
 };
 
 void PrintTo(const EndStatusCase& c, std::ostream* os) { *os << c.name; }
@@ -30,6 +31,8 @@ TEST_P(EndStatusOfAccount, FollowsThePrecedence)
     account.lines.dropped = c.dropped;
     if (c.outage)
         account.outages.push_back({12.0, 14.0});
+    if (c.interrupted)
+        account.interruptions.push_back({30.0, 95.0, RunEndReason::Running});
     EXPECT_EQ(RunEndStatus(account), c.status);
     EXPECT_EQ(EndStatusWords(c.status).empty(), c.status != ExitStatus::Degraded);
 }
@@ -41,6 +44,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, EndStatusOfAccount, ::testing::Values(
     EndStatusCase{"skippedSample", 599, 0, 1, 0, 0, false, ExitStatus::Degraded},
     EndStatusCase{"lineWasDown", 590, 10, 0, 0, 0, true, ExitStatus::Degraded},
     EndStatusCase{"downWithoutAFailedSample", 600, 0, 0, 0, 0, true, ExitStatus::Degraded},
+    EndStatusCase{"interruptedAndContinued", 540, 0, 0, 0, 0, false, ExitStatus::Degraded, true},
     EndStatusCase{"heldLinesWinOverFailures", 590, 10, 3, 5, 0, true, ExitStatus::LinesNotWritten},
     EndStatusCase{"droppedLinesWinOverNoSample", 0, 0, 0, 0, 2, false, ExitStatus::LinesNotWritten},
     EndStatusCase{"noSampleWinsOverFailures", 0, 10, 2, 0, 0, true, ExitStatus::NoSample},
