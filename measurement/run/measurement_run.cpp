@@ -84,7 +84,7 @@ int MeasurementRun::StartMeasurement()
     case Continuation::Kind::Continue: return ContinueRun(plan);
     case Continuation::Kind::TimeUp: return CloseTimedOut(plan);
     case Continuation::Kind::ClockBehind:
-        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, ClockBehindText(plan)});
+        return FailStart({StartFailure::Kind::Continue, m_strOutputFile, {}, ClockBehindText(plan)});
     case Continuation::Kind::Finished: break;
     }
     return StartNew();

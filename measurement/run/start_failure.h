@@ -9,12 +9,14 @@ namespace vesk {
 // the system said. The words the user reads are chosen from it in one place
 // (run_notices).
 struct StartFailure {
-    enum class Kind { File, Port };
+    // Continue: the run in the file could not go on (the wall clock is
+    // behind its last line); nothing was changed.
+    enum class Kind { File, Port, Continue };
 
     Kind kind = Kind::File;
     std::string target; // File: the output file's name as given; Port: "COM3 (/dev/ttyUSB0)"
     OpenResult open;    // Port: how the open ended
-    std::string reason; // File: the system's reason, never empty
+    std::string reason; // File: the system's reason, never empty; Continue: why not
 };
 
 } // namespace vesk

@@ -38,8 +38,11 @@ constexpr int kSilentSampleSeconds = InstrumentLink::kReadLimitMs / 1000;
 
 MessageText StartFailureMessage(const StartFailure& failure)
 {
-    const std::string text = failure.kind == StartFailure::Kind::File ? "Can't create file : " + failure.target
-                                                                       : "Can't open serial port";
+    std::string text = "Can't open serial port";
+    if (failure.kind == StartFailure::Kind::File)
+        text = "Can't create file : " + failure.target;
+    else if (failure.kind == StartFailure::Kind::Continue)
+        text = "Can't continue the run in " + FullPath(failure.target);
     std::string details = StartFailureNotice(failure);
     return {text, details == text ? std::string() : details};
 }
@@ -48,6 +51,8 @@ std::string StartFailureNotice(const StartFailure& failure)
 {
     if (failure.kind == StartFailure::Kind::Port)
         return "Can't open serial port " + failure.target + ": " + OpenFailureReason(failure.open);
+    if (failure.kind == StartFailure::Kind::Continue)
+        return "Can't continue the run in " + FullPath(failure.target) + ": " + failure.reason;
     if (failure.target.empty())
         return "Can't create file : (no output file name given)";
     return "Can't create file : " + FullPath(failure.target) + ": " + failure.reason;

@@ -46,7 +46,10 @@ INSTANTIATE_TEST_SUITE_P(Kinds, StartFailureWords, ::testing::Values(
     StartCase{"portBusy", {Kind::Port, "COM2 (/dev/ttyS1)", {OpenOutcome::Busy, "Device or resource busy"}, {}},
               "Can't open serial port", "Can't open serial port COM2 (/dev/ttyS1): another program is using it"},
     StartCase{"portOther", {Kind::Port, "COM4 (/dev/ttyS3)", {OpenOutcome::Other, "Input/output error"}, {}},
-              "Can't open serial port", "Can't open serial port COM4 (/dev/ttyS3): Input/output error"}),
+              "Can't open serial port", "Can't open serial port COM4 (/dev/ttyS3): Input/output error"},
+    StartCase{"clockBehind", {Kind::Continue, "/data/run.txt", {}, "the wall clock (...) is behind the log's last line (...)"},
+              "Can't continue the run in /data/run.txt",
+              "Can't continue the run in /data/run.txt: the wall clock (...) is behind the log's last line (...)"}),
     vesk::test::RowName());
 
 // The wait a silent instrument costs, from the link's own read limits.
