@@ -10,9 +10,11 @@ set -euo pipefail
 unit=$1 vesk=$2 sim=$3
 scratch=$(mktemp -d)
 sim_pid=
+run_pid=
 cleanup() {
+  [ -z "$run_pid" ] || kill -KILL "$run_pid" 2>/dev/null || true
   pkill -KILL -P $$ 2>/dev/null || true
-  [ -n "$sim_pid" ] && kill "$sim_pid" 2>/dev/null
+  [ -z "$sim_pid" ] || kill "$sim_pid" 2>/dev/null || true
   rm -rf "$scratch"
 }
 trap cleanup EXIT
@@ -38,10 +40,11 @@ port=$(head -1 "$scratch/sim.out")
 
 # As the service manager starts it: a clean environment, the unit's own
 # settings and the port from the settings file.
+# Each step execs the next, so that the pid is the run's own, as systemd's
+# main process is.
 start() {
-  env -i PATH=/usr/bin:/bin HOME="$home" STATE_DIRECTORY="$state" $environment \
-    VESK_PORT="$port" QT_QPA_PLATFORM=offscreen \
-    /bin/sh -c "$(key ExecStart)" >>"$scratch/out" 2>>"$scratch/err" &
+  ( eval "exec env -i PATH=/usr/bin:/bin HOME='$home' STATE_DIRECTORY='$state' $environment \
+      VESK_PORT='$port' QT_QPA_PLATFORM=offscreen $(key ExecStart)" >>"$scratch/out" 2>>"$scratch/err" ) &
   run_pid=$!
 }
 pre=$(key ExecStartPre | sed 's|^[-+!@:]*||')
@@ -49,7 +52,7 @@ pre=$(key ExecStartPre | sed 's|^[-+!@:]*||')
 
 log=$(echo "$(key ExecStart)" | grep -o -- '--output "[^"]*"' | sed 's/--output "\(.*\)"/\1/' |
   sed -e "s|\$HOME|$home|" -e "s|\$STATE_DIRECTORY|$state|" -e "s|\$VESK_RUN|$(echo "$environment" | grep -o 'VESK_RUN=[^ ]*' | cut -d= -f2)|")
-lines() { [ -f "$log" ] && grep -c $'\r$' "$log" || echo 0; }
+lines() { if [ -f "$log" ]; then grep -c $'\r$' "$log" || true; else echo 0; fi; }
 wait_lines() {
   for _ in $(seq 400); do [ "$(lines)" -ge "$1" ] && return 0; sleep 0.05; done
   cat "$scratch/err" >&2; fail "$log has $(lines) lines, not $1"
