@@ -109,10 +109,11 @@ void MeasurementRun::TakeRecordedSettings(const RunRecord& record)
     m_nChannel = record.settings.channel;
 }
 
-int MeasurementRun::StartNew()
+// The file is checked first and changed (emptied, or cut to its whole
+// lines) only once the port is open, so that a Start that fails leaves
+// every file as it was. 0, or Start's failure once shown.
+int MeasurementRun::OpenLogAndPort(const std::function<bool(DataLog&, std::string*)>& prepareLog)
 {
-    // The file is checked first and emptied only once the port is open, so
-    // that a Start that fails leaves every file as it was.
     std::string reason;
     if (!m_log->Open(m_strOutputFile, &reason))
         return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
@@ -120,11 +121,18 @@ int MeasurementRun::StartNew()
         m_log->Abandon();
         return FailStart({StartFailure::Kind::Port, m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen(), {}});
     }
-    if (!m_log->Empty(&reason)) {
+    if (!prepareLog(*m_log, &reason)) {
         m_link.ClosePort();
         m_log->Abandon();
         return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
     }
+    return 0;
+}
+
+int MeasurementRun::StartNew()
+{
+    if (const int failed = OpenLogAndPort([](DataLog& log, std::string* why) { return log.Empty(why); }))
+        return failed;
     m_account = {};
     m_run.tickCount = 0;
     // Read together, so that wall time = start + a line's seconds.
@@ -140,18 +148,9 @@ int MeasurementRun::StartNew()
 int MeasurementRun::ContinueRun(const Continuation& plan)
 {
     TakeRecordedSettings(plan.record);
-    std::string reason;
-    if (!m_log->Open(m_strOutputFile, &reason))
-        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
-    if (!m_link.OpenPort(m_run.portNumber)) {
-        m_log->Abandon();
-        return FailStart({StartFailure::Kind::Port, m_link.Ports().Describe(m_run.portNumber), m_link.LastOpen(), {}});
-    }
-    if (!m_log->ContinueAfter(plan.extent.wholeBytes, &reason)) {
-        m_link.ClosePort();
-        m_log->Abandon();
-        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
-    }
+    const std::uint64_t whole = plan.extent.wholeBytes;
+    if (const int failed = OpenLogAndPort([whole](DataLog& log, std::string* why) { return log.ContinueAfter(whole, why); }))
+        return failed;
     m_continued = Continued{plan, plan.extent.Torn()};
     CarryOn(plan.record.account, CountLines(m_log->Path(), plan.extent.wholeBytes));
     m_account.interruptions.push_back({plan.interruptedFrom, plan.now, plan.record.account.end});

@@ -10,6 +10,7 @@
 #include "measurement/run/start_failure.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -107,6 +108,7 @@ private:
     int FailStart(StartFailure failure);
     void TakeSettings(const SetupSettings& settings);
     void TakeRecordedSettings(const RunRecord& record);
+    int OpenLogAndPort(const std::function<bool(DataLog&, std::string*)>& prepareLog);
     int StartNew();
     int ContinueRun(const Continuation& plan);
     int CloseTimedOut(const Continuation& plan);
