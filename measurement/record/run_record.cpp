@@ -1,6 +1,7 @@
 #include "measurement/record/run_record.h"
 
 #include "common/app_identity.h"
+#include "measurement/record/alarm_json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -62,7 +63,8 @@ QJsonObject CountsObject(const RunAccount& a)
             {"linesHeld", double(a.lines.held)},
             {"linesDropped", double(a.lines.dropped)},
             {"linesSaved", double(a.lines.saved)},
-            {"savedTo", Text(a.lines.savedTo)}};
+            {"savedTo", Text(a.lines.savedTo)},
+            {"alarmsDropped", double(a.alarmsDropped)}};
 }
 
 QJsonArray Disconnections(const RunAccount& a)
@@ -95,6 +97,8 @@ QByteArray RecordJson(const RunRecord& r)
                              {"end", end},
                              {"counts", CountsObject(a)},
                              {"disconnections", Disconnections(a)},
+                             {"limits", LimitsObject(a.limits)},
+                             {"alarms", AlarmsArray(a)},
                              {"exitStatus", a.exitStatus ? QJsonValue(*a.exitStatus) : QJsonValue()}};
     return QJsonDocument(record).toJson(QJsonDocument::Indented);
 }

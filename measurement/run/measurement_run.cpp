@@ -51,6 +51,7 @@ RunAccount MeasurementRun::Account() const
     account.lines = m_log->Lines();
     account.recordPath = m_recordPath;
     account.recordTrouble = m_recordTrouble;
+    m_watch.Fill(&account);
     return account;
 }
 
@@ -98,6 +99,7 @@ int MeasurementRun::StartMeasurement()
     m_recorded = {};
     m_recordWrites = 0;
     m_recordTrouble.clear();
+    m_watch.Begin();
     // Read together, so that wall time = start + a line's seconds.
     m_run.startTime = ClockSeconds();
     m_account.started = QDateTime::currentDateTime();
@@ -204,6 +206,7 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
     if (m_run.tickCount % m_run.sampleInterval != 0)
         return;
     TakeSample();
+    WatchSample();
     NoteLineState();
     RecordOnChange();
 }

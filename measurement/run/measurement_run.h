@@ -3,6 +3,7 @@
 #include "measurement/line/device_facts.h"
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
+#include "measurement/run/run_watch.h"
 #include "measurement/record/run_account.h"
 #include "measurement/record/run_record.h"
 #include "measurement/run_state.h"
@@ -74,6 +75,9 @@ public:
     std::uint64_t RecordWrites() const { return m_recordWrites; }
     // A run without a window ends with an exit status; the record keeps it.
     void SetExitStatus(int status);
+    // The limits the run is watched for, and who hears of their events.
+    RunWatch& Watch() { return m_watch; }
+    const RunWatch& Watch() const { return m_watch; }
 
     int m_nChannel = 0;            // channel the chart shows, 0..3
     std::string m_strOutputFile;   // the data log as given; the log and its words use its full path
@@ -82,6 +86,7 @@ public:
 
 private:
     void TakeSample();
+    void WatchSample();
     bool LineReady();
     void SampleFailed(SampleFailure why);
     void WriteRecord();
@@ -121,6 +126,7 @@ private:
     RecordedState m_recorded;
     RecordedState StateNow() const;
     DeviceFactsSource m_deviceFacts;
+    RunWatch m_watch;
 };
 
 } // namespace vesk

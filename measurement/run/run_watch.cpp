@@ -1,0 +1,35 @@
+#include "measurement/run/run_watch.h"
+
+namespace vesk {
+
+void RunWatch::SetLimits(const RunLimits& limits)
+{
+    m_limitsChanged = m_limitsChanged || !(limits == m_tracker.Limits());
+    m_tracker.SetLimits(limits);
+}
+
+void RunWatch::Begin()
+{
+    m_tracker.Begin();
+    m_limitsChanged = false;
+}
+
+bool RunWatch::Sample(std::optional<double> value, double t)
+{
+    const AlarmChanges changes = m_tracker.Feed(value, t);
+    for (const AlarmChange& change : changes)
+        for (const Listener& listener : m_listeners)
+            listener(change);
+    const bool news = !changes.empty() || m_limitsChanged;
+    m_limitsChanged = false;
+    return news;
+}
+
+void RunWatch::Fill(RunAccount* account) const
+{
+    account->limits = m_tracker.Limits();
+    account->alarms = m_tracker.Events();
+    account->alarmsDropped = m_tracker.Dropped();
+}
+
+} // namespace vesk
