@@ -1,5 +1,6 @@
 #pragma once
 #include "app/cli/plot_request.h"
+#include "app/cli/watch_options.h"
 #include "measurement/line/port_names.h"
 
 #include <QString>
@@ -34,6 +35,7 @@ struct CommandLine {
     QString interval = QStringLiteral("1");           // --interval [s]
     QString measurementTime = QStringLiteral("1000"); // --time [s]
     bool force = false;                  // --force: replace a log that holds data
+    WatchOptions watch;                  // --low, --high, --stale, --on-alarm
 
     // --plot LOG --png OUT: draw a log's whole-run chart and exit.
     std::optional<PlotRequest> plot;

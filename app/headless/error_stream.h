@@ -5,7 +5,7 @@
 namespace vesk {
 
 // syslog priorities that journald reads from a "<N>" at the start of a line.
-enum class Priority { Error = 3, Warning = 4, Info = 6 };
+enum class Priority { Error = 3, Warning = 4, Notice = 5, Info = 6 };
 
 // True when standard error is the journal: JOURNAL_STREAM names its device
 // and inode. A child's inherited variable with stderr redirected elsewhere

@@ -3,6 +3,7 @@
 #include "app/cli/exit_status.h"
 #include "app/cli/front_end_line.h"
 #include "app/headless/error_stream.h"
+#include "app/headless/headless_alarms.h"
 #include "app/headless/headless_run.h"
 #include "app/headless/notify_socket.h"
 #include "app/headless/stop_signals.h"
@@ -45,6 +46,9 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     SetupSettings settings;
     if (auto refused = ReadSettings(commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
+    WatchSetup watch;
+    if (auto refused = ReadWatchOptions(commandLine.watch, settings.interval, &watch))
+        return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
     if (HoldsData(settings.outputFile) && !commandLine.force)
         return Refuse(err, FullPath(settings.outputFile) + " already holds data: add --force to replace it",
@@ -59,6 +63,7 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     HeadlessRun run(TheRunState(), TheSampleHistory(), line.Line().link, line.Line().clock, settings, stdout, err);
     const std::unique_ptr<NotifySocket> manager = NotifySocket::FromEnvironment();
     run.TellServiceManager(manager.get());
+    const std::unique_ptr<AlarmRelay> alarms = WatchWithoutWindow(run, watch, err);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::StopOnSignal);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

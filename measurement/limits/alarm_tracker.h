@@ -51,7 +51,8 @@ public:
     // The events kept, open ones included, in the order of their starts.
     std::vector<AlarmEvent> Events() const;
     std::uint64_t Dropped() const { return m_dropped; }
-    bool Silent() const { return m_silent.has_value(); }
+    // The events open now.
+    const std::optional<AlarmEvent>& Silence() const { return m_silent; }
     const std::optional<AlarmEvent>& OutOfLimits() const { return m_out; }
 
 private:
