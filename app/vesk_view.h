@@ -1,6 +1,7 @@
 #pragma once
 #include "app/cmd_ui.h"
 #include "app/held_lines_question.h"
+#include "app/window_alarms.h"
 #include "measurement/run/measurement_run.h"
 #include "measurement/line/port_bindings.h"
 #include "measurement/words/run_progress.h"
@@ -74,6 +75,7 @@ public:
 
     const MeasurementRun& Run() const { return m_run; }
     MeasurementRun& Run() { return m_run; }
+    WindowAlarms& Alarms() { return m_alarms; }
 
 signals:
     // What the status bar shows of the run has changed; at most once a tick.
@@ -98,6 +100,7 @@ private:
     RunState& m_state;
     SampleHistory& m_history;
     MeasurementRun m_run;
+    WindowAlarms m_alarms{m_run};
     QImage m_canvas;
     HeldLinesQuestion m_heldLines{m_run, askHeldLines, chooseHeldLinesFile};
     std::optional<SetupSettings> m_presetSettings;
