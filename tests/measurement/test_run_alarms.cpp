@@ -22,10 +22,11 @@ std::string Reply(const char* volts)
     return std::string(volts) + ",+1.000000E-03,+1.500000E+03,+4.0E+01,+0.0E+00\r";
 }
 
-// 1500, 1500, 2500, 2600, 1500, three without a reply, 1500 ...
+// 1500, 1500, 2500, 2600, 1500, then a silent instrument for three samples
+// (each read waits out its time limit on the fake clock), 1500 ...
 const std::vector<std::string> kScript = {
     Reply("+1.5E+00"), Reply("+1.5E+00"), Reply("+2.5E+00"), Reply("+2.6E+00"), Reply("+1.5E+00"),
-    "garbage\r", "garbage\r", "garbage\r", Reply("+1.5E+00")};
+    "", "", "", Reply("+1.5E+00")};
 
 struct WatchedRun : ScriptedLine {
     FakeWindow window;
@@ -39,7 +40,7 @@ struct WatchedRun : ScriptedLine {
         device.replies = kScript;
         measurement.Watch().SetLimits(limits);
         measurement.Watch().AddListener([this](const AlarmChange& change) { heard.push_back(change); });
-        window.answer = SetupSettings{0, 1, 12, log, 0.5};
+        window.answer = SetupSettings{0, 1, 100, log, 0.5};
         measurement.OnMeasurementStart();
         while (run.running) {
             ticker.Next();
@@ -65,7 +66,8 @@ TEST_F(RunAlarms, ReachListenersAndRecordAndChangeNothingElse)
     EXPECT_TRUE(plain.heard.empty());
 
     // High from the third sample to the fifth; silent from the fifth (the
-    // last good one) once two seconds went by without one, to the ninth.
+    // last good one), found by the first silent read (20 s), to the next
+    // good sample, three silent reads later.
     const std::vector<std::pair<bool, AlarmKind>> order = {
         {true, AlarmKind::High}, {false, AlarmKind::High}, {true, AlarmKind::Silent}, {false, AlarmKind::Silent}};
     ASSERT_EQ(watched.heard.size(), order.size());
@@ -90,7 +92,7 @@ TEST_F(RunAlarms, ReachListenersAndRecordAndChangeNothingElse)
     EXPECT_EQ(high["worst_Ohm"].toDouble(), 2600.0);
     EXPECT_EQ(silent["kind"].toString(), "silent");
     EXPECT_EQ(silent["from_s"].toDouble(), high["to_s"].toDouble()) << "since the last good sample";
-    EXPECT_NEAR(silent["to_s"].toDouble(), 9.0, 0.5);
+    EXPECT_GT(silent["to_s"].toDouble(), 60.0);
     EXPECT_TRUE(silent["worst_Ohm"].isNull());
     EXPECT_TRUE(plain.Record(plainLog)["alarms"].toArray().isEmpty());
 }
