@@ -1,14 +1,17 @@
 #include "app/whole_run/record_overlay.h"
 
 #include "measurement/log/output_file.h"
+#include "measurement/log/small_file_read.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace vesk {
 namespace {
+
+// A thousand events and more: as the record keeps them.
+constexpr std::size_t kMaxRecordBytes = 4 << 20;
 
 std::optional<double> Limit(const QJsonValue& value)
 {
@@ -20,10 +23,12 @@ std::optional<double> Limit(const QJsonValue& value)
 RunOverlay ReadRecordOverlay(const std::string& logPath, double lastTime)
 {
     RunOverlay overlay;
-    QFile file(QString::fromStdString(RecordPathFor(logPath)));
-    if (!file.open(QIODevice::ReadOnly) || file.size() > (16 << 20))
+    // A FIFO or a device in the record's place is refused, never waited on.
+    SmallFile file;
+    std::string reason;
+    if (!ReadSmallFile(RecordPathFor(logPath), kMaxRecordBytes, &file, &reason) || !file.whole)
         return overlay;
-    const QJsonObject record = QJsonDocument::fromJson(file.readAll()).object();
+    const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(file.bytes)).object();
     const QJsonObject limits = record.value(QLatin1String("limits")).toObject();
     overlay.low = Limit(limits.value(QLatin1String("low_Ohm")));
     overlay.high = Limit(limits.value(QLatin1String("high_Ohm")));

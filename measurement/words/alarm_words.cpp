@@ -77,7 +77,7 @@ std::string OpenAlarmNotice(const AlarmEvent& event, const QDateTime& started, c
 
 std::string WithLimits(const std::string& times, const RunLimits& limits)
 {
-    return times.empty() ? times : times + "\n" + LimitsLine(limits);
+    return times.empty() || !limits.Any() ? times : times + "\n" + LimitsLine(limits);
 }
 
 std::string LimitsLine(const RunLimits& limits)

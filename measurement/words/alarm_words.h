@@ -28,7 +28,8 @@ std::string OpenAlarms(const AlarmTracker& tracker, const QDateTime& started, co
 // Ohm since 14:03:05, worst 2600 Ohm", or the silence's start notice.
 std::string OpenAlarmNotice(const AlarmEvent& event, const QDateTime& started, const QDateTime& now);
 
-// The run's times and, after a line break, its LimitsLine; empty without times.
+// The run's times and, after a line break, its LimitsLine when it has
+// limits; empty without times.
 std::string WithLimits(const std::string& times, const RunLimits& limits);
 
 // "Limits: low 1000 Ohm, high 2000 Ohm, silent after 60 s" or "Limits: none".
