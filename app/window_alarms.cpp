@@ -23,6 +23,7 @@ WindowAlarms::WindowAlarms(MeasurementRun& run, QObject* parent)
           },
           [this](bool, const std::string& text) { Say(text); }, this)
 {
+    connect(&m_relay, &AlarmRelay::uncommanded, this, [this](const QString& text) { notifyDesktop(text); });
 }
 
 void WindowAlarms::UseSettings(QSettings* settings)

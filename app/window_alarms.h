@@ -1,5 +1,6 @@
 #pragma once
 #include "app/alarm/alarm_relay.h"
+#include "app/desktop_notice.h"
 #include "app/limits_dialog.h"
 #include "measurement/run/measurement_run.h"
 
@@ -36,6 +37,9 @@ public:
     QString PaneNotice(const RunAccount& account) const;
 
     AlarmRelay& Relay() { return m_relay; }
+
+    // An event without an alarm command; a desktop notification by default.
+    std::function<void(const QString&)> notifyDesktop = ShowDesktopNotice;
 
 signals:
     // A new notice for the message pane.

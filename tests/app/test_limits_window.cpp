@@ -90,6 +90,8 @@ TEST_F(LimitsWindow, ItemFollowsTheSpecifiedOnesAfterASeparator)
 TEST_F(LimitsWindow, AppliedFromTheNextSampleDuringARunAndRemembered)
 {
     view->Alarms().UseSettings(&settings);
+    QStringList desktop;
+    view->Alarms().notifyDesktop = [&desktop](const QString& text) { desktop << text; };
     view->PresetNextSettings(SetupSettings{0, 1, 100, dir.filePath("log.txt").toStdString(), 0});
     frame->Action(cmd::MeasurementStart)->trigger();
     view->OnTimer(1); // 1500 Ohm, no limits
@@ -104,11 +106,14 @@ TEST_F(LimitsWindow, AppliedFromTheNextSampleDuringARunAndRemembered)
     EXPECT_TRUE(pane.endsWith(", worst 1500 Ohm")) << pane.toStdString();
     EXPECT_TRUE(RunPaneToolTips().contains("Limits: high 1000 Ohm")) << RunPaneToolTips().toStdString();
     ASSERT_EQ(view->Run().Account().alarms.size(), 1u);
+    ASSERT_EQ(desktop.size(), 1) << "without a command, the desktop is told";
+    EXPECT_TRUE(desktop[0].startsWith("Above the high limit of 1000 Ohm since ")) << desktop[0].toStdString();
 
     Answer({"", "2000", "", ""});
     frame->Action(cmd::MeasurementLimits)->trigger();
     view->OnTimer(1);
     EXPECT_TRUE(frame->PaneText(0).startsWith("Back inside the limits at ")) << frame->PaneText(0).toStdString();
+    EXPECT_EQ(desktop.size(), 2);
 
     // Another window on the same settings starts with them.
     CVeskView other(run, *history, link, clock);
