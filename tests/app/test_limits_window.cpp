@@ -78,7 +78,7 @@ protected:
     }
 };
 
-TEST_F(LimitsWindow, ItemFollowsTheSpecifiedOnesAfterASeparator)
+TEST_F(LimitsWindow, ItemFollowsStartAndStopAfterASeparator)
 {
     const QList<QAction*> items = MenuOf(cmd::MeasurementLimits)->actions();
     ASSERT_EQ(items.size(), 4);
@@ -116,6 +116,7 @@ TEST_F(LimitsWindow, AppliedFromTheNextSampleDuringARunAndRemembered)
     EXPECT_EQ(desktop.size(), 2);
 
     // Another window on the same settings starts with them.
+    frame->Action(cmd::MeasurementStop)->trigger();
     CVeskView other(run, *history, link, clock);
     other.Alarms().UseSettings(&settings);
     EXPECT_EQ(other.Alarms().Choice().texts.high, "2000");
