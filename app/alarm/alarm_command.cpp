@@ -66,6 +66,7 @@ void AlarmCommand::Run(const AlarmChange& change, const AlarmContext& context)
 
     auto* deadline = new QTimer(process);
     deadline->setSingleShot(true);
+    deadline->setTimerType(Qt::PreciseTimer); // a coarse timer may end it 5 % early
     connect(deadline, &QTimer::timeout, process, [this, process] {
         const QString text = QStringLiteral("Alarm command %1 was still running after %2 s and was ended")
                                  .arg(Name(m_words))

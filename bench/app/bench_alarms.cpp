@@ -52,7 +52,7 @@ void BM_RunWatchInsideLimits(benchmark::State& state)
     watch.SetLimits(kLimits);
     int heard = 0;
     watch.AddListener([&heard](const AlarmChange&) { ++heard; });
-    watch.Begin();
+    watch.Begin(1);
     double t = 0;
     for (auto _ : state)
         benchmark::DoNotOptimize(watch.Sample(1500.0, t += 1.0));
@@ -71,7 +71,7 @@ void PrintHookDelay()
     qint64 startedAt = -1;
     QObject::connect(relay.Command(), &AlarmCommand::started, [&] { startedAt = clock.nsecsElapsed(); });
     std::vector<double> delaysMs;
-    watch.Begin();
+    watch.Begin(1);
     for (int i = 0; i < kRuns; ++i) {
         startedAt = -1;
         clock.start();

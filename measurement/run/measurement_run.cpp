@@ -99,7 +99,7 @@ int MeasurementRun::StartMeasurement()
     m_recorded = {};
     m_recordWrites = 0;
     m_recordTrouble.clear();
-    m_watch.Begin();
+    m_watch.Begin(m_run.sampleInterval);
     // Read together, so that wall time = start + a line's seconds.
     m_run.startTime = ClockSeconds();
     m_account.started = QDateTime::currentDateTime();

@@ -4,12 +4,19 @@ namespace vesk {
 
 void RunWatch::SetLimits(const RunLimits& limits)
 {
-    m_limitsChanged = m_limitsChanged || !(limits == m_tracker.Limits());
-    m_tracker.SetLimits(limits);
+    m_asked = limits;
+    RunLimits inForce = limits;
+    // One late sample is not silence.
+    if (inForce.staleSeconds && *inForce.staleSeconds < 2 * m_interval)
+        inForce.staleSeconds = 2 * m_interval;
+    m_limitsChanged = m_limitsChanged || !(inForce == m_tracker.Limits());
+    m_tracker.SetLimits(inForce);
 }
 
-void RunWatch::Begin()
+void RunWatch::Begin(int interval)
 {
+    m_interval = interval;
+    SetLimits(m_asked);
     m_tracker.Begin();
     m_limitsChanged = false;
 }

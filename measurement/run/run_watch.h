@@ -17,11 +17,13 @@ public:
 
     // From the next sample on, during a run too.
     void SetLimits(const RunLimits& limits);
+    // The limits in force: as set, with a stale time of at least two
+    // intervals of the run (chosen before its interval was, it may be short).
     const RunLimits& Limits() const { return m_tracker.Limits(); }
     void AddListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
 
-    // A new run: no events yet.
-    void Begin();
+    // A new run, sampling every interval s: no events yet.
+    void Begin(int interval);
     // A due sample at t s since Start: its logged value, or none when it
     // failed. True when the record should say something new.
     bool Sample(std::optional<double> value, double t);
@@ -34,6 +36,8 @@ private:
     AlarmTracker m_tracker;
     std::vector<Listener> m_listeners;
     bool m_limitsChanged = false;
+    RunLimits m_asked; // as set, before the run's interval raised the stale time
+    int m_interval = 0;
 };
 
 } // namespace vesk

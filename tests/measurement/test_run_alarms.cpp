@@ -97,4 +97,21 @@ TEST_F(RunAlarms, ReachListenersAndRecordAndChangeNothingElse)
     EXPECT_TRUE(plain.Record(plainLog)["alarms"].toArray().isEmpty());
 }
 
+// Limits chosen in the window before Start know no interval yet: the run's
+// raises a stale time shorter than two of them.
+TEST(RunWatchLimits, StaleTimeIsAtLeastTwoIntervalsOfTheRun)
+{
+    RunWatch watch;
+    watch.SetLimits({std::nullopt, 2000.0, 3});
+    EXPECT_EQ(watch.Limits().staleSeconds, 3);
+    watch.Begin(5);
+    EXPECT_EQ(watch.Limits().staleSeconds, 10);
+    EXPECT_EQ(watch.Limits().high, 2000.0);
+    watch.SetLimits({std::nullopt, std::nullopt, 30});
+    EXPECT_EQ(watch.Limits().staleSeconds, 30);
+    watch.Begin(1);
+    watch.SetLimits({std::nullopt, std::nullopt, 3});
+    EXPECT_EQ(watch.Limits().staleSeconds, 3);
+}
+
 } // namespace

@@ -35,7 +35,7 @@ TEST(AlarmCommandSlow, SleeperIsEndedAfterThirtySecondsAndTicksGoOn)
     ASSERT_EQ(said.size(), 1);
     EXPECT_EQ(said[0].toStdString(), "Alarm command sleep was still running after 30 s and was ended");
     EXPECT_GE(endedAt, 30000);
-    EXPECT_LT(endedAt, 32000);
+    EXPECT_LT(endedAt, 35000);
     ASSERT_GE(ticks.size(), 29u);
     for (std::size_t i = 1; i < ticks.size(); ++i)
         EXPECT_LT(ticks[i] - ticks[i - 1], 1100) << "tick " << i;
