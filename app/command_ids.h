@@ -9,6 +9,7 @@ enum : int {
     MeasurementStart = 32777,
     MeasurementStop = 32778,
     ViewWholeRun = 32779,
+    MeasurementLimits = 32780,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

@@ -30,6 +30,8 @@ constexpr MenuEntry kMenu[] = {
     {"&File", "E&xit", cmd::AppExit},
     {"Measurement", "Start", cmd::MeasurementStart},
     {"Measurement", "Stop", cmd::MeasurementStop},
+    {"Measurement", nullptr, 0},
+    {"Measurement", "Limits...", cmd::MeasurementLimits},
     {"&View", "&Toolbar", cmd::ViewToolbar},
     {"&View", "&Status Bar", cmd::ViewStatusBar},
     {"&View", nullptr, 0},
@@ -331,6 +333,10 @@ void CMainFrame::OnCommand(int id)
             m_view->update();
             ShowLogIfItIsOne(path);
         }
+        break;
+    case cmd::MeasurementLimits:
+        if (m_view->Alarms().Edit(this))
+            ShowIdleText();
         break;
     case cmd::ViewWholeRun:
         ShowWholeRun(QString::fromStdString(m_runLog));

@@ -2,6 +2,7 @@
 
 #include "measurement/setup_dialog/elided_label.h"
 #include "measurement/run/measurement_run.h"
+#include "measurement/words/alarm_words.h"
 
 #include <QStatusBar>
 
@@ -34,7 +35,7 @@ void RunPane::Show(const MeasurementRun& run, RunEnd end, bool noticeShown)
     const bool running = run.State().running != 0;
     const RunAccount account = run.Account();
     // The log's lines count from Start; the wall clock is on hover.
-    const QString times = QString::fromStdString(RunTimes(account));
+    const QString times = QString::fromStdString(WithLimits(RunTimes(account), account.limits));
     if (running) {
         const RunProgress progress = ProgressOf(run.State(), account);
         m_samples->setText(QString::fromStdString(progress.samples));

@@ -31,6 +31,7 @@ bool CVeskApp::InitInstance()
     }
     m_view = new CVeskView(TheRunState(), TheSampleHistory(), m_line.Line().link, m_line.Line().clock);
     m_view->SetPortBindings(&m_line.Bindings());
+    m_view->Alarms().UseSettings(m_line.Settings());
     m_frame = std::make_unique<CMainFrame>(m_doc, m_view);
     m_frame->show();
     if (m_commandLine.documentFile)

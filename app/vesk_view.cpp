@@ -53,6 +53,7 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
       m_run(run, history, link, clock, {*this, *this, *this})
 {
     setTimer = [this] { return startTimer(kTickMs, Qt::PreciseTimer) != 0; };
+    connect(&m_alarms, &WindowAlarms::noticeChanged, this, [this] { RequestRepaint(); });
     messageBox = [this](const QString& text, const QString& caption, const QString& details) {
         QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, this);
         box.setDetailedText(details);
@@ -243,7 +244,8 @@ QString CVeskView::RunProblem() const
     // A run that ended short of a whole log says why, where notices go.
     if (!m_state.running && m_runEnd != RunEnd::None && !RunTrouble(account).empty())
         return QString::fromStdString(RunEndNotice(account, m_runEnd));
-    return QString::fromStdString(RunNotice(m_state, account, m_run.FailedStart()));
+    const std::string notice = RunNotice(m_state, account, m_run.FailedStart());
+    return notice.empty() ? m_alarms.PaneNotice(account) : QString::fromStdString(notice); // trouble first
 }
 
 std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)

@@ -2,6 +2,7 @@
 #include "app/cmd_ui.h"
 #include "app/continue_box.h"
 #include "app/held_lines_question.h"
+#include "app/window_alarms.h"
 #include "measurement/run/measurement_run.h"
 #include "measurement/line/port_bindings.h"
 #include "measurement/words/run_progress.h"
@@ -78,6 +79,7 @@ public:
 
     const MeasurementRun& Run() const { return m_run; }
     MeasurementRun& Run() { return m_run; }
+    WindowAlarms& Alarms() { return m_alarms; }
 
 signals:
     // What the status bar shows of the run has changed; at most once a tick.
@@ -104,6 +106,7 @@ private:
     SampleHistory& m_history;
     IClock& m_clock;
     MeasurementRun m_run;
+    WindowAlarms m_alarms{m_run};
     QImage m_canvas;
     HeldLinesQuestion m_heldLines{m_run, askHeldLines, chooseHeldLinesFile};
     std::optional<SetupSettings> m_presetSettings;

@@ -34,6 +34,13 @@ void TakeValues(const RunSamples& s, std::size_t first, std::size_t end, bool& h
         TakeIntoRange(s.value[i], have, low, high);
 }
 
+// A run's limits are on its chart even where no value reaches them.
+void WidenByLimits(const RunSamples& s, bool& have, double& low, double& high)
+{
+    if (s.overlay)
+        TakeLimitsIntoRange(*s.overlay, have, low, high);
+}
+
 struct PlotStep {
     const RunSamples* samples = nullptr;
     ColumnReduction* columns = nullptr;
@@ -55,8 +62,13 @@ void FitSeriesToColumns(CGraph* g, void* context)
     layout.xScale = g->m_dXScale;
     layout.xOrg = g->m_nXOrg;
     layout.frame = g->m_rcPlot;
+    layout.yMin = g->m_dYMin;
+    layout.yScale = g->m_dYScale;
+    layout.yOrg = g->m_nYOrg;
     layout.first = step.first;
     layout.end = step.end;
+    if (!step.layoutOnly && step.samples->overlay)
+        DrawRunOverlay(*g, *step.samples->overlay); // under the samples
     GraphSeries& series = g->m_series[0];
     if (step.layoutOnly || step.end <= step.first) {
         series.nPoints = 0;
@@ -155,8 +167,10 @@ WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, con
         kept.scanned = s.count;
         step.end = s.count;
         const double start = s.time[0];
-        DrawOnce(pDC, area, start, start + RoomToGrow(s.time[s.count - 1] - start), kept.haveRange, kept.low,
-                 kept.high, step);
+        bool have = kept.haveRange;
+        double low = kept.low, high = kept.high;
+        WidenByLimits(s, have, low, high);
+        DrawOnce(pDC, area, start, start + RoomToGrow(s.time[s.count - 1] - start), have, low, high, step);
         return layout;
     }
     // A span: the axes widen it to their ticks, and the samples in the
@@ -164,6 +178,7 @@ WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, con
     bool have = false;
     double low = 0, high = 0;
     TakeValues(s, IndexAtOrAfter(s, span->from), IndexAfter(s, span->to), have, low, high);
+    WidenByLimits(s, have, low, high);
     step.layoutOnly = true;
     DrawOnce(pDC, area, span->from, span->to, have, low, high, step);
     if (!layout.drawn)
@@ -174,6 +189,7 @@ WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, con
     step.end = IndexAfter(s, to);
     have = false;
     TakeValues(s, step.first, step.end, have, low, high);
+    WidenByLimits(s, have, low, high);
     step.layoutOnly = false;
     layout = WholeRunLayout{};
     DrawOnce(pDC, area, from, to, have, low, high, step);

@@ -5,6 +5,7 @@
 // without a display both come here, so they draw the same pixels.
 #include "chart/column_reduction.h"
 #include "chart/dc.h"
+#include "chart/run_overlay.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +20,7 @@ struct RunSamples {
     std::size_t count = 0;
     std::uint64_t generation = 0; // changes when the samples were read afresh
     int interval = 0;             // s between samples when known, else 0
+    const RunOverlay* overlay = nullptr; // limits and events from the run record, if any
 };
 
 struct TimeSpan {
@@ -33,6 +35,9 @@ struct WholeRunLayout {
     double xMax = 1;
     double xScale = 1; // pixels per second
     int xOrg = 0;      // pixel column of xMin
+    double yMin = 0;   // value at yOrg
+    double yScale = 1; // pixels per unit, upward
+    int yOrg = 0;      // pixel row of yMin
     RECT frame{};      // the plot's frame
     std::size_t first = 0, end = 0; // the samples drawn
 };

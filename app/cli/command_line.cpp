@@ -66,7 +66,7 @@ private:
             QStringLiteral("--output"), QStringLiteral("--interval"), QStringLiteral("--time"),
             QStringLiteral("--plot"),   QStringLiteral("--png"),      QStringLiteral("--size"),
             QStringLiteral("--from"),   QStringLiteral("--to")};
-        if (!kValued.contains(name))
+        if (!kValued.contains(name) && !kWatchOptionNames.contains(name))
             return Fail(QStringLiteral("unknown option '%1' (try --help)").arg(arg));
         QString value;
         if (eq >= 0)
@@ -95,7 +95,7 @@ private:
             m_result.outputFile = value;
         else if (name == QLatin1String("--interval"))
             m_result.interval = value;
-        else
+        else if (!TakeWatchOption(name, value, &m_result.watch))
             m_result.measurementTime = value;
     }
 
@@ -297,6 +297,13 @@ QString UsageText()
         "  --resume            continue the run in the output file if it was cut short\n"
         "                      (the process died or a signal stopped it), with its\n"
         "                      recorded settings; else start a new one\n"
+        "  --low OHM           an event when a logged value is below OHM\n"
+        "  --high OHM          an event when a logged value is above OHM\n"
+        "  --stale SECONDS     an event when no good sample came for SECONDS (at\n"
+        "                      least twice the interval)\n"
+        "  --on-alarm COMMAND  run COMMAND at each event's start and end, without a\n"
+        "                      shell (quotes group words; VESK_EVENT, VESK_VALUE, ...\n"
+        "                      in its environment: see vesk(1))\n"
         "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
         "stops the run as Stop does. Exit status: 0 run ended with every line\n"
         "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"

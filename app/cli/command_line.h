@@ -1,5 +1,6 @@
 #pragma once
 #include "app/cli/plot_request.h"
+#include "app/cli/watch_options.h"
 #include "measurement/line/port_names.h"
 
 #include <QString>
@@ -39,6 +40,7 @@ struct CommandLine {
     bool force = false;                  // --force: replace a log that holds data
     bool untilStopped = false;           // --until-stopped: no measurement time, a signal ends the run
     bool resume = false;                 // --resume: continue the unfinished run in the log
+    WatchOptions watch;                  // --low, --high, --stale, --on-alarm
 
     // --plot LOG --png OUT: draw a log's whole-run chart and exit.
     std::optional<PlotRequest> plot;

@@ -29,6 +29,7 @@ public:
 
     InstrumentLine<SteadyClock, QtSerialDevice>& Line() { return m_line; }
     PortBindings& Bindings() { return m_bindings; }
+    QSettings* Settings() { return m_settings.get(); }
 
 private:
     bool m_simulate;

@@ -3,6 +3,7 @@
 #include "app/headless/run_end_status.h"
 #include "measurement/log/log_line.h"
 #include "measurement/words/continue_words.h"
+#include "measurement/words/alarm_words.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
 
@@ -102,6 +103,9 @@ std::string HeadlessRun::Status() const
     std::string status = progress.samples + ", " + progress.timeLeft + ", log " + progress.path;
     if (const std::string notice = RunNotice(m_state, account, m_run.FailedStart()); !notice.empty())
         status += "; " + notice;
+    const std::string alarms = OpenAlarms(m_run.Watch().Tracker(), account.started, QDateTime::currentDateTime());
+    if (!alarms.empty())
+        status += "; " + alarms; // the events open now
     return status;
 }
 

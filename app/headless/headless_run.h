@@ -51,6 +51,7 @@ public:
     ExitStatus EndStatus() const;
 
     const MeasurementRun& Run() const { return m_run; }
+    RunWatch& Watch() { return m_run.Watch(); }
 
 signals:
     void finished();

@@ -4,6 +4,7 @@
 #include "app/cli/front_end_line.h"
 #include "app/cli/resume_options.h"
 #include "app/headless/error_stream.h"
+#include "app/headless/headless_alarms.h"
 #include "app/headless/headless_run.h"
 #include "app/headless/notify_socket.h"
 #include "app/headless/stop_signals.h"
@@ -54,6 +55,9 @@ std::optional<std::string> ReadContinuation(CommandLine* line, SetupSettings* se
         return refused->toStdString();
     settings->resume = true;
     settings->portIndex = line->portNumber - 1;
+    // The run goes by these: the stale time is checked against them too.
+    settings->interval = plan.record.settings.interval;
+    settings->measurementTime = plan.record.settings.measurementTime;
     return std::nullopt;
 }
 
@@ -67,6 +71,9 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     if (auto refused = ReadSettings(commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
     if (auto refused = ReadContinuation(&commandLine, &settings))
+        return Refuse(err, *refused, ExitStatus::BadOptions);
+    WatchSetup watch;
+    if (auto refused = ReadWatchOptions(commandLine.watch, settings.interval, &watch))
         return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
     if (!settings.resume && HoldsData(settings.outputFile) && !commandLine.force)
@@ -82,6 +89,7 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     HeadlessRun run(TheRunState(), TheSampleHistory(), line.Line().link, line.Line().clock, settings, stdout, err);
     const std::unique_ptr<NotifySocket> manager = NotifySocket::FromEnvironment();
     run.TellServiceManager(manager.get());
+    const std::unique_ptr<AlarmRelay> alarms = WatchWithoutWindow(run, watch, err);
     StopSignals stopSignals;
     QObject::connect(&stopSignals, &StopSignals::stopRequested, &run, &HeadlessRun::StopOnSignal);
     QObject::connect(&run, &HeadlessRun::finished, &app, &QCoreApplication::quit, Qt::QueuedConnection);

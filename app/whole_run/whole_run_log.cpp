@@ -11,13 +11,15 @@ LogReader::Change WholeRunLog::Refresh()
     // is read, every poll looks again.
     if (change == LogReader::Change::Reread || !m_start.started.isValid())
         m_start = ReadRecordedStart(m_reader.Path());
+    if (change != LogReader::Change::None)
+        m_overlay = ReadRecordOverlay(m_reader.Path(), m_reader.Size() > 0 ? m_reader.Times().back() : 0.0);
     return change;
 }
 
 RunSamples WholeRunLog::Samples() const
 {
     return RunSamples{m_reader.Times().data(), m_reader.Values().data(), m_reader.Size(), m_reader.Generation(),
-                      m_start.interval};
+                      m_start.interval, m_overlay.Empty() ? nullptr : &m_overlay};
 }
 
 } // namespace vesk

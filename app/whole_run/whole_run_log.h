@@ -1,6 +1,7 @@
 #pragma once
 // A log opened for the whole-run chart: its samples as the file grows, and
 // the wall-clock instant of its Start from the run record beside it.
+#include "app/whole_run/record_overlay.h"
 #include "chart/whole_run_chart.h"
 #include "measurement/log/log_reader.h"
 #include "measurement/record/run_record_read.h"
@@ -24,6 +25,7 @@ public:
 private:
     LogReader m_reader;
     RecordedStart m_start;
+    RunOverlay m_overlay; // read again whenever the log changed: a live run's events grow
 };
 
 } // namespace vesk

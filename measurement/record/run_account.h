@@ -1,4 +1,6 @@
 #pragma once
+#include "measurement/limits/alarm_event.h"
+#include "measurement/limits/run_limits.h"
 #include "measurement/line/device_facts.h"
 #include "measurement/log/log_lines.h"
 
@@ -72,6 +74,13 @@ struct RunAccount {
     // oldest first; both empty for a run that went on in one process.
     std::vector<Interruption> interruptions;
     std::vector<QDateTime> resumptions;
+
+    // The limits in force (the latest, when they changed during the run),
+    // the events they made in the order of their starts, and how many of
+    // the oldest were dropped to keep the list short.
+    RunLimits limits;
+    std::vector<AlarmEvent> alarms;
+    std::uint64_t alarmsDropped = 0;
 
     SampleFailure lastFailure = SampleFailure::None; // kind of the latest failed sample
     bool failing = false;                            // the latest due sample failed

@@ -2,6 +2,7 @@
 
 #include "common/app_identity.h"
 #include "measurement/run_state.h"
+#include "measurement/record/alarm_json.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,7 +64,8 @@ QJsonObject CountsObject(const RunAccount& a)
             {"linesHeld", double(a.lines.held)},
             {"linesDropped", double(a.lines.dropped)},
             {"linesSaved", double(a.lines.saved)},
-            {"savedTo", Text(a.lines.savedTo)}};
+            {"savedTo", Text(a.lines.savedTo)},
+            {"alarmsDropped", double(a.alarmsDropped)}};
 }
 
 QJsonArray Disconnections(const RunAccount& a)
@@ -117,6 +119,8 @@ QByteArray RecordJson(const RunRecord& r)
                              {"disconnections", Disconnections(a)},
                              {"interruptions", Interruptions(a)},
                              {"resumptions", Resumptions(a)},
+                             {"limits", LimitsObject(a.limits)},
+                             {"alarms", AlarmsArray(a)},
                              {"exitStatus", a.exitStatus ? QJsonValue(*a.exitStatus) : QJsonValue()}};
     return QJsonDocument(record).toJson(QJsonDocument::Indented);
 }

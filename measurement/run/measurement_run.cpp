@@ -52,6 +52,7 @@ RunAccount MeasurementRun::Account() const
     account.lines = m_log->Lines();
     account.recordPath = m_recordPath;
     account.recordTrouble = m_recordTrouble;
+    m_watch.Fill(&account);
     return account;
 }
 
@@ -219,6 +220,8 @@ void MeasurementRun::BeginRun()
     m_recorded = {};
     m_recordWrites = 0;
     m_recordTrouble.clear();
+    // A continued run is silent from when it went on, not from the gap.
+    m_watch.Begin(m_run.sampleInterval, m_continued ? RunSeconds() : 0.0);
     m_run.running = 1;
 
     m_account.port = {PortMap::PortName(m_run.portNumber), m_link.Ports().DeviceFor(m_run.portNumber),
@@ -330,6 +333,7 @@ void MeasurementRun::OnTimer(unsigned /*timerId: every tick counts*/)
     if (m_run.tickCount % m_run.sampleInterval != 0)
         return;
     TakeSample();
+    WatchSample();
     NoteLineState();
     RecordOnChange();
 }

@@ -4,6 +4,7 @@
 #include "measurement/line/instrument_link.h"
 #include "measurement/run/run_collaborators.h"
 #include "measurement/run/run_continuation.h"
+#include "measurement/run/run_watch.h"
 #include "measurement/record/run_account.h"
 #include "measurement/record/run_record.h"
 #include "measurement/run_state.h"
@@ -91,6 +92,10 @@ public:
     };
     const std::optional<Continued>& ContinuedFrom() const { return m_continued; }
 
+    // The limits the run is watched for, and who hears of their events.
+    RunWatch& Watch() { return m_watch; }
+    const RunWatch& Watch() const { return m_watch; }
+
     int m_nChannel = 0;            // channel the chart shows, 0..3
     std::string m_strOutputFile;   // the data log as given; the log and its words use its full path
     std::string m_strReply;        // filtered reply of the latest sample
@@ -98,6 +103,7 @@ public:
 
 private:
     void TakeSample();
+    void WatchSample();
     bool LineReady();
     void SampleFailed(SampleFailure why);
     void WriteRecord();
@@ -148,6 +154,7 @@ private:
     DeviceFactsSource m_deviceFacts;
     std::optional<Continued> m_continued;
     bool m_lockToExitStatus = false;
+    RunWatch m_watch;
 };
 
 } // namespace vesk

@@ -194,6 +194,22 @@ TEST_F(ServiceRun, ReadyOnceThePortIsOpenThenStatusAndWatchdogAtEveryTick)
     EXPECT_EQ(Finish(), 0) << Err();
 }
 
+// systemctl status names the events of the run's limits that are open now.
+TEST_F(ServiceRun, StatusNamesTheEventsOpenNow)
+{
+    NotifyListener manager(NotifyPath());
+    ASSERT_TRUE(manager.Bound()) << std::strerror(errno);
+    Start(RunArgs(sim.DevicePath()) + QStringList{"--high", "1000"}, manager.Address()); // it reads 1500
+    std::string status;
+    for (int i = 0; i < 10 && status.find("above the high limit") == std::string::npos; ++i)
+        status = manager.Receive(5000).value_or("(nothing)");
+    EXPECT_NE(status.find(", log " + LogPath().toStdString() + "; above the high limit of 1000 Ohm since "),
+              std::string::npos)
+        << status;
+    vesk.terminate();
+    EXPECT_EQ(Finish(), 0) << Err();
+}
+
 // Where there is nothing to tell, the manager hears nothing: no READY=1 from
 // a Start whose port failed (the manager sees the start fail by the exit
 // status), and no message at all without the variable.
