@@ -2,10 +2,12 @@
 
 #include "app/headless/run_end_status.h"
 #include "measurement/log/log_line.h"
-#include "measurement/words/continue_words.h"
 #include "measurement/words/alarm_words.h"
+#include "measurement/words/continue_words.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/words/run_progress.h"
+
+#include <cmath>
 
 namespace vesk {
 
@@ -22,6 +24,12 @@ HeadlessRun::HeadlessRun(RunState& run, SampleHistory& history, InstrumentLink& 
     m_ticker.setTimerType(Qt::PreciseTimer);
     m_ticker.setInterval(tickMs);
     connect(&m_ticker, &QTimer::timeout, this, &HeadlessRun::OnTick);
+    m_firstTick.setTimerType(Qt::PreciseTimer);
+    m_firstTick.setSingleShot(true);
+    connect(&m_firstTick, &QTimer::timeout, this, [this] {
+        m_ticker.start();
+        OnTick();
+    });
 }
 
 bool HeadlessRun::Start()
@@ -40,7 +48,13 @@ bool HeadlessRun::Start()
         m_err.Say(Priority::Info, StartNotice(m_state, m_run.Account()));
     }
     Note(RunNotice(m_state, m_run.Account(), m_run.FailedStart())); // a record that could not be written
-    m_ticker.start();
+    // A continued run's seconds go on from the original Start, at any
+    // fraction: its first tick waits for the next whole one, so that its
+    // ticks fall on whole seconds as a new run's do and none reads as two.
+    if (m_run.ContinuedFrom())
+        m_firstTick.start(MsToWholeSecond());
+    else
+        m_ticker.start();
     // The port is open and the log emptied: from here on a restart would
     // lose a running measurement, so this is the moment the manager waits for.
     TellManager("READY=1\nSTATUS=" + Status());
@@ -59,6 +73,7 @@ void HeadlessRun::StopOnSignal()
 
 void HeadlessRun::StopFor(RunEndReason reason)
 {
+    m_firstTick.stop();
     m_ticker.stop();
     if (m_state.running) {
         m_run.StopMeasurement(reason);
@@ -86,6 +101,12 @@ void HeadlessRun::OnTick()
     // A tick comes once a second unless a read holds the thread (20.1 s at
     // most), so the watchdog sees a hung run well within its time.
     TellManager("WATCHDOG=1\nSTATUS=" + Status());
+}
+
+int HeadlessRun::MsToWholeSecond() const
+{
+    const double since = static_cast<double>(m_clock.NowMs()) / 1000.0 - m_state.startTime;
+    return static_cast<int>(std::ceil((std::floor(since) + 1.0 - since) * 1000.0));
 }
 
 void HeadlessRun::TellManager(const std::string& state)

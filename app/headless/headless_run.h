@@ -58,6 +58,7 @@ signals:
 
 private:
     void OnTick();
+    int MsToWholeSecond() const;
     void StopFor(RunEndReason reason);
     std::optional<SetupSettings> PromptSettings(int presetPortIndex) override;
     void ShowStartFailure(const StartFailure& failure) override;
@@ -74,6 +75,7 @@ private:
     ErrorStream m_err;
     IServiceNotifier* m_notifier = nullptr;
     QTimer m_ticker;
+    QTimer m_firstTick; // a continued run's, at the next whole second since Start
     std::uint64_t m_printed = 0; // samples whose line is out
     TroubleJournal m_journal;
     std::string m_lastNote;
