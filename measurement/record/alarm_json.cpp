@@ -26,6 +26,15 @@ QJsonValue Worst(const std::optional<double>& worst)
     return *worst;
 }
 
+std::optional<double> OptionalOf(const QJsonValue& value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    if (value.toString() == QLatin1String("NaN"))
+        return std::nan("");
+    return std::nullopt;
+}
+
 } // namespace
 
 QJsonObject LimitsObject(const RunLimits& limits)
@@ -45,6 +54,28 @@ QJsonArray AlarmsArray(const RunAccount& account)
                                 {"worst_Ohm", Worst(event.worst)},
                                 {"limit", event.limit}});
     return list;
+}
+
+std::vector<AlarmEvent> AlarmsFromArray(const QJsonArray& alarms)
+{
+    std::vector<AlarmEvent> events;
+    for (const QJsonValue& item : alarms) {
+        const QJsonObject o = item.toObject();
+        const QString kind = o.value("kind").toString();
+        AlarmEvent event;
+        if (kind == QLatin1String("low"))
+            event.kind = AlarmKind::Low;
+        else if (kind == QLatin1String("silent"))
+            event.kind = AlarmKind::Silent;
+        else if (kind != QLatin1String("high"))
+            continue;
+        event.from = o.value("from_s").toDouble();
+        event.to = OptionalOf(o.value("to_s"));
+        event.worst = OptionalOf(o.value("worst_Ohm"));
+        event.limit = o.value("limit").toDouble();
+        events.push_back(event);
+    }
+    return events;
 }
 
 } // namespace vesk

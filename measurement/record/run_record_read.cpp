@@ -1,6 +1,7 @@
 #include "measurement/record/run_record_read.h"
 
 #include "measurement/line/port_names.h"
+#include "measurement/record/alarm_json.h"
 #include "measurement/log/output_file.h"
 #include "measurement/log/small_file_read.h"
 #include "measurement/run_state.h"
@@ -122,6 +123,8 @@ std::optional<RunRecord> RecordFromObject(const QJsonObject& o, std::string* why
     a.lines.path = TextOf(o, "log");
     ReadCounts(o.value("counts").toObject(), &a);
     ReadGaps(o, &a);
+    a.alarms = AlarmsFromArray(o.value("alarms").toArray());
+    a.alarmsDropped = CountOf(o.value("counts").toObject(), "alarmsDropped");
     if (o.value("exitStatus").isDouble())
         a.exitStatus = o.value("exitStatus").toInt();
     return r;

@@ -53,6 +53,9 @@ RunAccount MeasurementRun::Account() const
     account.recordPath = m_recordPath;
     account.recordTrouble = m_recordTrouble;
     m_watch.Fill(&account);
+    // A continued run's events before the interruption come first.
+    account.alarms.insert(account.alarms.begin(), m_earlierAlarms.begin(), m_earlierAlarms.end());
+    account.alarmsDropped += m_earlierAlarmsDropped;
     return account;
 }
 
@@ -135,6 +138,8 @@ int MeasurementRun::StartNew()
     if (const int failed = OpenLogAndPort([](DataLog& log, std::string* why) { return log.Empty(why); }))
         return failed;
     m_account = {};
+    m_earlierAlarms.clear();
+    m_earlierAlarmsDropped = 0;
     m_run.tickCount = 0;
     // Read together, so that wall time = start + a line's seconds.
     m_run.startTime = ClockSeconds();
@@ -196,6 +201,13 @@ int MeasurementRun::CloseTimedOut(const Continuation& plan)
 void MeasurementRun::CarryOn(const RunAccount& earlier, std::uint64_t linesInLog)
 {
     m_account = earlier;
+    // Events still open when the process went are closed at its last sign
+    // of life: nobody watched after that.
+    m_earlierAlarms = earlier.alarms;
+    for (AlarmEvent& event : m_earlierAlarms)
+        if (!event.to)
+            event.to = std::max(event.from, m_continued->plan.interruptedFrom);
+    m_earlierAlarmsDropped = earlier.alarmsDropped;
     if (linesInLog > earlier.lines.written)
         m_account.samplesTaken += linesInLog - earlier.lines.written;
     m_account.end = RunEndReason::Running;

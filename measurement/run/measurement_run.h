@@ -154,6 +154,9 @@ private:
     DeviceFactsSource m_deviceFacts;
     std::optional<Continued> m_continued;
     bool m_lockToExitStatus = false;
+    // A continued run's events from before its interruption.
+    std::vector<AlarmEvent> m_earlierAlarms;
+    std::uint64_t m_earlierAlarmsDropped = 0;
     RunWatch m_watch;
 };
 

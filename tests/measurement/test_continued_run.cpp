@@ -52,10 +52,11 @@ protected:
 
     // Every 2 s for 30 s on COM1; the process dies after `ticks` ticks, its
     // log ending in `torn`, its record as last written, dated when it died.
-    void RunAndDie(int ticks, const std::string& torn = {})
+    void RunAndDie(int ticks, const std::string& torn = {}, const RunLimits& limits = {})
     {
         Start(SetupSettings{0, 2, 30, logPath, 1.25});
         ASSERT_EQ(run.running, 1);
+        measurement->Watch().SetLimits(limits);
         Tick(ticks);
         logAtDeath = ReadWholeFile(logPath) + torn;
         recordAtDeath = ReadWholeFile(recordPath);
@@ -210,4 +211,24 @@ TEST_F(ContinuedRunTest, OfAFinishedRunStartsANewOne)
     EXPECT_EQ(run.sampleInterval, 1);
 }
 
+// The events of the part before an interruption stay in the record; one
+// still open then ends at the last sign of life, as nobody watched after it.
+TEST_F(ContinuedRunTest, KeepsTheEventsOfItsFirstPart)
+{
+    RunAndDie(5, {}, RunLimits{std::nullopt, 1000.0, std::nullopt}); // 1500 Ohm at 2 and 4 s
+    clock.now += 7000;
+    ASSERT_EQ(Resume(), 0);
+    Tick(40);
+
+    const QJsonObject record = Record();
+    const QJsonArray alarms = record["alarms"].toArray();
+    ASSERT_EQ(alarms.size(), 1) << "no limits were given to the second part";
+    const QJsonObject event = alarms[0].toObject();
+    EXPECT_EQ(event["kind"].toString(), "high");
+    EXPECT_LT(event["from_s"].toDouble(), 3.0);
+    EXPECT_EQ(event["to_s"], record["interruptions"].toArray()[0].toObject()["from_s"]);
+    EXPECT_EQ(event["limit"].toDouble(), 1000.0);
+}
+
 } // namespace
+
