@@ -1,6 +1,7 @@
 // A run without a window whose reading is above its high limit, against the
 // simulated instrument: the record's entries, the journal's lines and the
 // command's environment.
+#include "measurement/log/log_line.h"
 #include "tools/sim_instrument.h"
 
 #include "tests/support/fakes.h"
@@ -86,7 +87,9 @@ TEST_F(AlarmsWithoutWindow, HighLimitBelowTheReading)
     ASSERT_EQ(alarms.size(), 1) << Read("run.txt.json");
     const QJsonObject high = alarms[0].toObject();
     EXPECT_EQ(high["kind"].toString(), "high");
-    EXPECT_NEAR(high["from_s"].toDouble(), 1.0, 0.5) << "the first sample";
+    double first = 0.0, value = 0.0;
+    ASSERT_TRUE(ParseLogLine(Read("run.txt").substr(0, Read("run.txt").find('\n')), first, value));
+    EXPECT_NEAR(high["from_s"].toDouble(), first, 0.0051) << "the first sample, whenever a busy machine took it";
     EXPECT_TRUE(high["to_s"].isNull()) << "still out when the run ended";
     EXPECT_GT(high["worst_Ohm"].toDouble(), 1000.0);
     EXPECT_EQ(high["limit"].toDouble(), 1000.0);

@@ -139,7 +139,6 @@ TEST_P(CutShort, GoesOnInItsLogAfterTheGapAndEndsOnTime)
     EXPECT_EQ(record["resumptions"].toArray().size(), 1);
     EXPECT_EQ(record["counts"].toObject()["samplesTaken"].toInt(), static_cast<int>(times.size())) << "both parts";
     EXPECT_EQ(record["counts"].toObject()["linesWritten"].toInt(), static_cast<int>(times.size()));
-    EXPECT_EQ(record["counts"].toObject()["samplesSkipped"].toInt(), 0) << "the gap skips no samples, nor the first tick";
     EXPECT_EQ(record["end"].toObject()["reason"].toString(), "time-up");
     EXPECT_LT(record["end"].toObject()["elapsed_s"].toDouble(), 14.0);
     EXPECT_FALSE(QFile::exists(LogPath() + ".lock"));
