@@ -1,5 +1,7 @@
 #include "measurement/record/alarm_json.h"
 
+#include "measurement/record/run_record.h"
+
 #include <cmath>
 
 namespace vesk {
@@ -8,12 +10,6 @@ namespace {
 QJsonValue Optional(const std::optional<double>& value)
 {
     return value ? QJsonValue(*value) : QJsonValue();
-}
-
-// As the record's other seconds: to the ms.
-QJsonValue Seconds(double s)
-{
-    return std::round(s * 1000.0) / 1000.0;
 }
 
 // JSON has no not-a-number; the reply that gave one is named instead.
@@ -49,8 +45,8 @@ QJsonArray AlarmsArray(const RunAccount& account)
     QJsonArray list;
     for (const AlarmEvent& event : account.alarms)
         list.append(QJsonObject{{"kind", AlarmKindName(event.kind)},
-                                {"from_s", Seconds(event.from)},
-                                {"to_s", event.to ? Seconds(*event.to) : QJsonValue()},
+                                {"from_s", SecondsJson(event.from)},
+                                {"to_s", event.to ? SecondsJson(*event.to) : QJsonValue()},
                                 {"worst_Ohm", Worst(event.worst)},
                                 {"limit", event.limit}});
     return list;

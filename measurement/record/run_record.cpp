@@ -34,12 +34,6 @@ QJsonValue Instant(const QDateTime& at)
                        {"utc", at.toUTC().toString(Qt::ISODateWithMs)}};
 }
 
-// Seconds since Start to the ms, as the process clock counts them: a sum
-// like 12.345 - 1.234 is written 11.111, not 11.110999999999999.
-QJsonValue Seconds(double s)
-{
-    return std::round(s * 1000.0) / 1000.0;
-}
 
 QJsonObject PortObject(const RunPort& port)
 {
@@ -72,7 +66,7 @@ QJsonArray Disconnections(const RunAccount& a)
 {
     QJsonArray list;
     for (const Outage& outage : a.outages)
-        list.append(QJsonObject{{"from_s", Seconds(outage.from)}, {"to_s", outage.to ? Seconds(*outage.to) : QJsonValue()}});
+        list.append(QJsonObject{{"from_s", SecondsJson(outage.from)}, {"to_s", outage.to ? SecondsJson(*outage.to) : QJsonValue()}});
     return list;
 }
 
@@ -81,7 +75,7 @@ QJsonArray Interruptions(const RunAccount& a)
     QJsonArray list;
     for (const Interruption& gap : a.interruptions)
         list.append(QJsonObject{
-            {"from_s", Seconds(gap.from)}, {"to_s", Seconds(gap.to)}, {"ended", EndReasonName(gap.ended)}});
+            {"from_s", SecondsJson(gap.from)}, {"to_s", SecondsJson(gap.to)}, {"ended", EndReasonName(gap.ended)}});
     return list;
 }
 
@@ -100,7 +94,7 @@ QByteArray RecordJson(const RunRecord& r)
     const RunAccount& a = r.account;
     const QJsonObject end{{"reason", EndReasonName(a.end)},
                           {"at", Instant(a.ended)},
-                          {"elapsed_s", a.end == RunEndReason::Running ? QJsonValue() : Seconds(a.endedAfter)}};
+                          {"elapsed_s", a.end == RunEndReason::Running ? QJsonValue() : SecondsJson(a.endedAfter)}};
     const bool untilStopped = r.settings.measurementTime == kUntilStopped;
     const QJsonObject settings{{"interval_s", r.settings.interval},
                                {"measurementTime_s", untilStopped ? QJsonValue() : r.settings.measurementTime},
@@ -134,6 +128,13 @@ QString WithOffset(const QDateTime& at, bool withMs)
                .arg(offset < 0 ? '-' : '+')
                .arg(minutes / 60, 2, 10, QLatin1Char('0'))
                .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Seconds since Start to the ms, as the process clock counts them: a sum
+// like 12.345 - 1.234 is written 11.111, not 11.110999999999999.
+QJsonValue SecondsJson(double s)
+{
+    return std::round(s * 1000.0) / 1000.0;
 }
 
 } // namespace vesk

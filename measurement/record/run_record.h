@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QJsonValue>
 #include <QString>
 
 namespace vesk {
@@ -26,6 +27,9 @@ QByteArray RecordJson(const RunRecord& record);
 
 // "2026-12-15T13:05:01.123+01:00": local time with its offset from UTC,
 // written out even where it is zero; without ".123" when withMs is false.
+// Seconds since Start as the record writes them: to the ms.
+QJsonValue SecondsJson(double s);
+
 QString WithOffset(const QDateTime& at, bool withMs = true);
 
 } // namespace vesk

@@ -1,21 +1,13 @@
 #include "measurement/words/continue_words.h"
 
+#include "common/number_format.h"
 #include "measurement/line/port_names.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace vesk {
 namespace {
-
-// "0:05:12", hours as many as there are.
-std::string Duration(double seconds)
-{
-    const long long s = std::llround(std::max(0.0, seconds));
-    char text[32];
-    std::snprintf(text, sizeof text, "%lld:%02lld:%02lld", s / 3600, s / 60 % 60, s % 60);
-    return text;
-}
 
 std::string Instant(const QDateTime& at)
 {
@@ -39,7 +31,7 @@ std::string ContinuedNotice(const RunState& state, const RunAccount& account)
     std::string gap;
     if (!account.interruptions.empty()) {
         const Interruption& last = account.interruptions.back();
-        gap = " after " + Duration(last.to - last.from) + " without it (" +
+        gap = " after " + FormatHms(std::llround(std::max(0.0, last.to - last.from))) + " without it (" +
               (last.ended == RunEndReason::Signal ? "a signal had stopped it)" : "the process had died)");
     }
     const std::string until = state.measurementTime == kUntilStopped
