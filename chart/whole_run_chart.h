@@ -7,6 +7,8 @@
 #include "chart/dc.h"
 #include "chart/run_overlay.h"
 
+#include <QTimeZone>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -28,6 +30,23 @@ struct TimeSpan {
     double to = 0;
 };
 
+// The time axis in wall-clock time: 0 s of the samples is startUtcMs.
+struct ClockAxis {
+    std::int64_t startUtcMs = 0;
+    QTimeZone zone;
+};
+
+// How the chart is dressed: text sized for the picture (WholeRunTextScale)
+// and the time axis in seconds since Start or on the clock.
+struct WholeRunLook {
+    double textScale = 1;
+    std::optional<ClockAxis> clock;
+};
+
+// Text a little larger on large pictures, never the live chart's four times:
+// labels of 12 pixels up to 1280x720, 15 from 1600x900.
+double WholeRunTextScale(int width, int height);
+
 // Where the chart went: what a pointer position means.
 struct WholeRunLayout {
     bool drawn = false;
@@ -40,6 +59,7 @@ struct WholeRunLayout {
     int yOrg = 0;      // pixel row of yMin
     RECT frame{};      // the plot's frame
     std::size_t first = 0, end = 0; // the samples drawn
+    bool labelsApart = true;        // no two tick labels of an axis touch
 };
 
 // What one window keeps between frames, so that following a growing log
@@ -64,6 +84,7 @@ double GapAfter(const RunSamples& samples);
 // With a cache the columns are cut down and kept in it for the next frame;
 // without one every sample is drawn.
 WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& samples,
-                            const std::optional<TimeSpan>& span, WholeRunCache* cache);
+                            const std::optional<TimeSpan>& span, WholeRunCache* cache,
+                            const WholeRunLook& look = {});
 
 } // namespace vesk

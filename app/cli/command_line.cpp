@@ -51,6 +51,9 @@ private:
         } else if (arg == QLatin1String("--resume")) {
             m_windowless << arg;
             m_result.resume = true;
+        } else if (arg == QLatin1String("--clock")) {
+            m_plotOptions << arg;
+            m_plot.clock = true;
         }
         else
             TakeValued(arg);
@@ -153,7 +156,7 @@ private:
         if (m_result.noWindow || m_result.simulate || m_result.documentFile || m_result.demoRunSeconds ||
             !m_windowless.isEmpty() || !m_boundPorts.isEmpty() || !m_bareSelection.isEmpty() ||
             !m_result.simulatorArguments.isEmpty())
-            return Fail(QStringLiteral("--plot takes only --png, --size, --from and --to"));
+            return Fail(QStringLiteral("--plot takes only --png, --size, --from, --to and --clock"));
         m_result.plot = m_plot;
     }
 
@@ -270,7 +273,7 @@ QString UsageText()
     return QStringLiteral(
         "Usage: vesk [options] [file]\n"
         "       vesk --no-window --output FILE [run options]\n"
-        "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S]\n"
+        "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S] [--clock]\n"
         "A data logger for a Keithley 2400 Sourcemeter on a serial line.\n"
         "\n"
         "Options:\n"
@@ -315,8 +318,10 @@ QString UsageText()
         "  --png FILE          ... into this PNG file (required)\n"
         "  --size WxH          its size in pixels (default 1600x900)\n"
         "  --from S, --to S    only the span between these seconds since Start\n"
+        "  --clock             the time axis in local clock time (needs the run\n"
+        "                      record LOG.json; else seconds, with a note)\n"
         "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
-        "written, 2 bad options.");
+        "written, 2 bad options (a size too small for the labels too).");
 }
 
 bool DisplayAvailable()

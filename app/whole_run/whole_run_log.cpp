@@ -16,6 +16,13 @@ LogReader::Change WholeRunLog::Refresh()
     return change;
 }
 
+std::optional<ClockAxis> WholeRunLog::Clock(const QTimeZone& zone) const
+{
+    if (!m_start.started.isValid())
+        return std::nullopt;
+    return ClockAxis{m_start.started.toMSecsSinceEpoch(), zone};
+}
+
 RunSamples WholeRunLog::Samples() const
 {
     return RunSamples{m_reader.Times().data(), m_reader.Values().data(), m_reader.Size(), m_reader.Generation(),

@@ -6,6 +6,7 @@
 #include "measurement/log/log_reader.h"
 #include "measurement/record/run_record_read.h"
 
+#include <optional>
 #include <string>
 
 namespace vesk {
@@ -20,6 +21,8 @@ public:
     RunSamples Samples() const;
     const LogReader& Reader() const { return m_reader; }
     const RecordedStart& Start() const { return m_start; }
+    // The time axis on the clock of zone; none without a recorded Start.
+    std::optional<ClockAxis> Clock(const QTimeZone& zone) const;
     const std::string& Path() const { return m_reader.Path(); }
 
 private:
