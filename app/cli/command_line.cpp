@@ -2,6 +2,8 @@
 
 #include "common/app_identity.h"
 #include "app/cli/simulator_process.h"
+#include "app/cli/whole_number.h"
+#include "measurement/log/run_notes.h"
 
 #include <QSet>
 #include <cmath>
@@ -30,6 +32,8 @@ public:
 private:
     void Take(const QString& arg)
     {
+        if (arg != QLatin1String("--note") && !arg.startsWith(QLatin1String("--note=")))
+            m_notNote = true;
         if (m_onlyFiles || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-')))
             return TakeFile(arg);
         if (arg == QLatin1String("--"))
@@ -68,7 +72,7 @@ private:
             QStringLiteral("--port"),   QStringLiteral("--demo-run"), QStringLiteral("--sim-fault"),
             QStringLiteral("--output"), QStringLiteral("--interval"), QStringLiteral("--time"),
             QStringLiteral("--plot"),   QStringLiteral("--png"),      QStringLiteral("--size"),
-            QStringLiteral("--from"),   QStringLiteral("--to")};
+            QStringLiteral("--from"),   QStringLiteral("--to"),       QStringLiteral("--note")};
         if (!kValued.contains(name) && !kWatchOptionNames.contains(name))
             return Fail(QStringLiteral("unknown option '%1' (try --help)").arg(arg));
         QString value;
@@ -78,16 +82,41 @@ private:
             value = m_args[m_next++];
         else
             return Fail(QStringLiteral("option %1 needs a value").arg(name));
+        if (!NumberInFull(name, value))
+            return;
         if (name == QLatin1String("--port"))
             TakePort(value);
         else if (name == QLatin1String("--demo-run"))
             TakeDemoRun(value);
         else if (name == QLatin1String("--sim-fault"))
             TakeSimFault(value);
+        else if (name == QLatin1String("--note"))
+            TakeNote(value);
         else if (kPlotOptions.contains(name))
             TakePlotValue(name, value);
         else
             TakeRunValue(name, value);
+    }
+
+    bool NumberInFull(const QString& name, const QString& value)
+    {
+        const std::optional<NumberKind> kind = NumberOptionKind(name);
+        if (!kind)
+            return true;
+        if (*kind == NumberKind::Integer ? ReadWholeInteger(value).has_value() : ReadWholeReal(value).has_value())
+            return true;
+        Fail(QStringLiteral("bad %1 '%2': expected %3, and nothing else")
+                 .arg(name, value,
+                      *kind == NumberKind::Integer ? QStringLiteral("a whole number") : QStringLiteral("a number")));
+        return false;
+    }
+
+    // --note LOG TEXT: the text is the next argument whatever it looks like.
+    void TakeNote(const QString& log)
+    {
+        if (m_next >= m_args.size())
+            return Fail(QStringLiteral("--note needs a log file and the note's text"));
+        m_note = NoteRequest{log.toStdString(), m_args[m_next++].toStdString()};
     }
 
     // The Setup dialog's values of a run without a window.
@@ -119,28 +148,22 @@ private:
         } else if (name == QLatin1String("--size")) {
             TakePlotSize(value);
         } else {
-            // QString::toDouble reads the C form whatever the locale.
-            bool ok = false;
-            const double seconds = value.toDouble(&ok);
-            if (!ok || !std::isfinite(seconds))
-                return Fail(QStringLiteral("bad %1 '%2': expected seconds since Start").arg(name, value));
-            (name == QLatin1String("--from") ? plot.from : plot.to) = seconds;
+            (name == QLatin1String("--from") ? plot.from : plot.to) = *ReadWholeReal(value); // checked whole
         }
     }
 
     void TakePlotSize(const QString& value)
     {
         const QStringList parts = value.split(QLatin1Char('x'));
-        bool okW = false, okH = false;
-        const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
-        const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
-        if (!okW || !okH || w < kMinPlotSide || h < kMinPlotSide || w > kMaxPlotSide || h > kMaxPlotSide)
+        const std::optional<long long> w = parts.size() == 2 ? ReadWholeInteger(parts[0]) : std::nullopt;
+        const std::optional<long long> h = parts.size() == 2 ? ReadWholeInteger(parts[1]) : std::nullopt;
+        if (!w || !h || *w < kMinPlotSide || *h < kMinPlotSide || *w > kMaxPlotSide || *h > kMaxPlotSide)
             return Fail(QStringLiteral("bad --size '%1': expected WIDTHxHEIGHT, each %2 to %3 pixels")
                             .arg(value)
                             .arg(kMinPlotSide)
                             .arg(kMaxPlotSide));
-        m_plot.width = w;
-        m_plot.height = h;
+        m_plot.width = static_cast<int>(*w);
+        m_plot.height = static_cast<int>(*h);
     }
 
     void CheckPlot()
@@ -158,6 +181,17 @@ private:
             !m_result.simulatorArguments.isEmpty())
             return Fail(QStringLiteral("--plot takes only --png, --size, --from, --to and --clock"));
         m_result.plot = m_plot;
+    }
+
+    void CheckNote()
+    {
+        if (m_note->log.empty())
+            return Fail(QStringLiteral("--note needs a log file"));
+        if (NoteText(m_note->text).empty())
+            return Fail(QStringLiteral("--note needs the note's text"));
+        if (m_notNote)
+            return Fail(QStringLiteral("--note takes only a log file and the note's text"));
+        m_result.note = m_note;
     }
 
     void TakePort(const QString& binding)
@@ -186,11 +220,10 @@ private:
 
     void TakeDemoRun(const QString& value)
     {
-        bool ok = false;
-        const int seconds = value.toInt(&ok);
-        if (!ok || seconds < 0)
+        const long long seconds = *ReadWholeInteger(value); // checked whole
+        if (seconds < 0 || seconds > 1000000000)
             return Fail(QStringLiteral("bad --demo-run '%1': expected a number of seconds").arg(value));
-        m_result.demoRunSeconds = seconds;
+        m_result.demoRunSeconds = static_cast<int>(seconds);
     }
 
     // The simulated instrument knows its faults and refuses an unknown one
@@ -212,7 +245,9 @@ private:
     // silently lost; say so instead.
     void CheckCombination()
     {
-        if (!m_plotOptions.isEmpty())
+        if (m_note)
+            CheckNote();
+        else if (!m_plotOptions.isEmpty())
             CheckPlot();
         else if (m_result.simulate && m_boundPorts.contains(QString::fromStdString(PortMap::PortName(kSimulatedPort))))
             Fail(QStringLiteral("--simulate binds COM1 to the simulated instrument: bind another port with --port"));
@@ -258,6 +293,8 @@ private:
     QStringList m_plotOptions; // options of --plot, in their order
     bool m_plotLog = false;
     PlotRequest m_plot;
+    std::optional<NoteRequest> m_note;
+    bool m_notNote = false; // an argument that --note does not take
     CommandLine m_result;
 };
 
@@ -274,6 +311,7 @@ QString UsageText()
         "Usage: vesk [options] [file]\n"
         "       vesk --no-window --output FILE [run options]\n"
         "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S] [--clock]\n"
+        "       vesk --note LOG TEXT\n"
         "A data logger for a Keithley 2400 Sourcemeter on a serial line.\n"
         "\n"
         "Options:\n"
@@ -321,7 +359,14 @@ QString UsageText()
         "  --clock             the time axis in local clock time (needs the run\n"
         "                      record LOG.json; else seconds, with a note)\n"
         "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
-        "written, 2 bad options (a size too small for the labels too).");
+        "written, 2 bad options (a size too small for the labels too).\n"
+        "\n"
+        "A note on a run's timeline, from a shell (for a run as a service):\n"
+        "  --note LOG TEXT     append TEXT to LOG.notes at the time since the run's\n"
+        "                      Start (from LOG.json); the Whole Run window, --plot\n"
+        "                      and the export show it\n"
+        "Exit status: 0 note added, 1 no run record or note not written, 2 bad\n"
+        "options.");
 }
 
 bool DisplayAvailable()

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/cli/note_request.h"
 #include "app/cli/plot_request.h"
 #include "app/cli/watch_options.h"
 #include "measurement/line/port_names.h"
@@ -44,6 +45,8 @@ struct CommandLine {
 
     // --plot LOG --png OUT: draw a log's whole-run chart and exit.
     std::optional<PlotRequest> plot;
+    // --note LOG TEXT: add a note to the log's notes and exit.
+    std::optional<NoteRequest> note;
 };
 
 // Reads the program's arguments; args[0] is the program itself, as in
