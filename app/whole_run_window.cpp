@@ -31,6 +31,8 @@ constexpr double kWheelZoom = 0.8;
 // An arrow key moves a span by this share of it.
 constexpr double kKeyPan = 0.1;
 constexpr const char* kClockKey = "WholeRun/ClockTime";
+// A note's text shows while the pointer is this many columns from its line.
+constexpr int kNoteReach = 3;
 
 } // namespace
 
@@ -164,7 +166,7 @@ void WholeRunWindow::Follow()
     const std::string errorBefore = m_log->Reader().Error();
     const LogReader::Change change = m_log->Refresh();
     // A log that stays unreadable (between runs, say) is not drawn again.
-    if (change == LogReader::Change::None ||
+    if ((change == LogReader::Change::None && !m_log->NotesChanged()) ||
         (change == LogReader::Change::Unreadable && m_log->Reader().Error() == errorBefore))
         return;
     if (change == LogReader::Change::Reread)
@@ -273,6 +275,7 @@ void WholeRunWindow::PaintCanvas(QWidget* on, std::optional<std::pair<int, int>>
 void WholeRunWindow::PointAt(std::optional<int> x)
 {
     m_pointer = x;
+    m_chart->setToolTip(NoteUnderPointer());
     ShowReadOut();
 }
 
@@ -299,8 +302,20 @@ QString WholeRunWindow::ReadOutText() const
             text += QStringLiteral(" - no run record: time in seconds since Start");
         return text;
     }
-    return ReadOutLine(ReadOutAt(m_log->Samples(), m_log->Start().started, TimeAtPixel(m_layout, *m_pointer),
-                                 reader.Skipped()));
+    QString line = ReadOutLine(ReadOutAt(m_log->Samples(), m_log->Start().started,
+                                         TimeAtPixel(m_layout, *m_pointer), reader.Skipped()));
+    if (const QString note = NoteUnderPointer(); !note.isEmpty())
+        line += QStringLiteral("    note: ") + note;
+    return line;
+}
+
+QString WholeRunWindow::NoteUnderPointer() const
+{
+    if (!m_log || !m_pointer || !m_layout.drawn)
+        return QString();
+    const auto& notes = m_log->Notes();
+    const int i = NoteNearColumn(notes, m_layout.xMin, m_layout.xScale, m_layout.xOrg, *m_pointer, kNoteReach);
+    return i < 0 ? QString() : QString::fromStdString(notes[static_cast<std::size_t>(i)].text);
 }
 
 void WholeRunWindow::keyPressEvent(QKeyEvent* event)

@@ -56,6 +56,8 @@ public:
     const std::optional<TimeSpan>& Zoom() const { return m_zoom; }
     const WholeRunLayout& Layout() const { return m_layout; }
     QString ReadOutText() const;
+    // The text of the note whose marker the pointer is on; empty: none.
+    QString NoteUnderPointer() const;
     // The chart as last drawn.
     const QImage& Canvas() const { return m_canvas; }
 

@@ -73,6 +73,8 @@ void FitSeriesToColumns(CGraph* g, void* context)
     layout.labelsApart = g->m_bLabelsOverlap == 0;
     if (!step.layoutOnly && step.samples->overlay)
         DrawRunOverlay(*g, *step.samples->overlay); // under the samples
+    if (!step.layoutOnly && step.samples->notes)
+        DrawNoteMarkers(*g, *step.samples->notes, step.look->noteTexts);
     GraphSeries& series = g->m_series[0];
     if (step.layoutOnly || step.end <= step.first) {
         series.nPoints = 0;

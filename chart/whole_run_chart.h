@@ -5,6 +5,7 @@
 // without a display both come here, so they draw the same pixels.
 #include "chart/column_reduction.h"
 #include "chart/dc.h"
+#include "chart/note_markers.h"
 #include "chart/run_overlay.h"
 
 #include <QTimeZone>
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vesk {
 
@@ -23,6 +25,7 @@ struct RunSamples {
     std::uint64_t generation = 0; // changes when the samples were read afresh
     int interval = 0;             // s between samples when known, else 0
     const RunOverlay* overlay = nullptr; // limits and events from the run record, if any
+    const std::vector<ChartNote>* notes = nullptr; // notes on the run's timeline, by time
 };
 
 struct TimeSpan {
@@ -41,6 +44,7 @@ struct ClockAxis {
 struct WholeRunLook {
     double textScale = 1;
     std::optional<ClockAxis> clock;
+    bool noteTexts = false; // the notes' texts beside their markers
 };
 
 // Text a little larger on large pictures, never the live chart's four times:

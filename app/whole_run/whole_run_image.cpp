@@ -22,11 +22,11 @@ int HeadingCell(int width, int height)
 } // namespace
 
 WholeRunLayout PaintWholeRun(QImage& image, const RunSamples& samples, const std::optional<TimeSpan>& span,
-                             WholeRunCache* cache, const std::optional<ClockAxis>& clock)
+                             WholeRunCache* cache, const std::optional<ClockAxis>& clock, bool noteTexts)
 {
     image.fill(Qt::white);
     CImageDC dc(&image);
-    const WholeRunLook look{WholeRunTextScale(image.width(), image.height()), clock};
+    const WholeRunLook look{WholeRunTextScale(image.width(), image.height()), clock, noteTexts};
     return DrawWholeRun(&dc, WholeRunArea(image.width(), image.height()), samples, span, cache, look);
 }
 
@@ -47,7 +47,7 @@ PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::op
         return picture;
     }
     WholeRunCache cache;
-    picture.layout = PaintWholeRun(chart, samples, span, &cache, clock);
+    picture.layout = PaintWholeRun(chart, samples, span, &cache, clock, true);
     picture.image.fill(Qt::white);
     {
         CImageDC dc(&picture.image);

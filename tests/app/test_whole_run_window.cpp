@@ -286,6 +286,34 @@ TEST_F(WholeRunTest, ReadOutSaysWhetherTheViewFollowsTheRunOrShowsAFixedSpan)
               "120 samples - a fixed span (double-click or Escape shows the whole run)");
 }
 
+TEST_F(WholeRunTest, NotesAreMarkedAndTheirTextShowsUnderThePointer)
+{
+    WriteLines(log, 0, 100, "wb"); // 0.50 s to 198.50 s
+    QFile notes(log + ".notes");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("60.000\t2026-12-18T01:00:00.000Z\tsample heated\r\n");
+    notes.close();
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 500);
+    ExpectShowsTheLogAsReadAfresh();
+    const int y = MiddleRow();
+    PointerTo(ColumnOf(60) + 1, y);
+    EXPECT_NE(Window()->ReadOutText().indexOf(QStringLiteral("    note: sample heated")), -1)
+        << Window()->ReadOutText().toStdString();
+    EXPECT_EQ(Chart()->toolTip().toStdString(), "sample heated");
+    PointerTo(ColumnOf(120), y);
+    EXPECT_EQ(Window()->ReadOutText().indexOf(QStringLiteral("note:")), -1);
+    EXPECT_TRUE(Chart()->toolTip().isEmpty());
+    // A note added while the log stands still shows at the next poll.
+    ASSERT_TRUE(notes.open(QIODevice::Append));
+    notes.write("120.000\t2026-12-18T01:01:00.000Z\tdoor opened\r\n");
+    notes.close();
+    Window()->Follow();
+    ExpectShowsTheLogAsReadAfresh();
+    PointerTo(ColumnOf(120), y);
+    EXPECT_NE(Window()->ReadOutText().indexOf(QStringLiteral("note: door opened")), -1);
+}
+
 class WholeRunClock : public WholeRunTest {
 protected:
     QTemporaryDir settingsDir;

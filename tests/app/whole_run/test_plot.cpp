@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotRefusal, ::testing::Values(
     Refusal{"SizeNotASize", {"--plot", "@/run.txt", "--png", "@/out.png", "--size=big"}, 2,
             "vesk: bad --size 'big': expected WIDTHxHEIGHT, each 100 to 10000 pixels\n"},
     Refusal{"FromNotANumber", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1,5"}, 2,
-            "vesk: bad --from '1,5': expected seconds since Start\n"},
+            "vesk: bad --from '1,5': expected a number, and nothing else\n"},
     Refusal{"FromAfterTo", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "9", "--to", "3"}, 2,
             "vesk: --from must be before --to\n"},
     Refusal{"SpanAfterTheLog", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1000"}, 1,
@@ -191,6 +191,40 @@ TEST_F(Plot, ClockTimeFromTheRecordOrSecondsWithANote)
                                                                                  window.height()))
             << "the clock's axis differs from the seconds'";
     }
+}
+
+// Notes beside the log are marked at their times, with their texts: the
+// picture is the chart drawn with them, and a line of the notes' colour
+// stands at the note's column where the picture without notes has none.
+TEST_F(Plot, MarksNotesAtTheirTimesWithTheirTexts)
+{
+    Write("run.txt", Log(300));
+    ASSERT_EQ(Run({"--plot", "@/run.txt", "--png", "@/plain.png", "--size", "640x415"}), 0) << err.toStdString();
+    Write("run.txt.notes", "100.000\t2026-12-18T01:02:03.000Z\tsample heated\r\n");
+    ASSERT_EQ(Run({"--plot", "@/run.txt", "--png", "@/out.png", "--size", "640x415"}), 0) << err.toStdString();
+    WholeRunLog log(dir.filePath("run.txt").toStdString());
+    (void)log.Refresh();
+    ASSERT_EQ(log.Notes().size(), 1u);
+    const PlotPicture expected = DrawPlotPicture(QSize(640, 415), log.Samples(), std::nullopt, std::nullopt, "run.txt");
+    const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage plain = QImage(dir.filePath("plain.png")).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(picture == expected.image);
+    const WholeRunLayout& l = expected.layout;
+    const int x = static_cast<int>((100 - l.xMin) * l.xScale + l.xOrg);
+    const int band = HeadingHeight(640, 415);
+    const QRgb note = qRgb(kNoteColour & 0xFF, (kNoteColour >> 8) & 0xFF, kNoteColour >> 16);
+    EXPECT_EQ(picture.pixel(x, band + l.frame.top + 7), note) << "the line at 100 s";
+    EXPECT_EQ(picture.pixel(x, band + (l.frame.top + l.frame.bottom) / 2 + 1) == note ||
+                  picture.pixel(x, band + (l.frame.top + l.frame.bottom) / 2 + 4) == note,
+              true)
+        << "dashed down the chart";
+    const QRect text(x + 6, band + l.frame.top, 120, 16);
+    EXPECT_FALSE(picture.copy(text) == plain.copy(text)) << "the note's text beside its flag";
+    int noteColoured = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int col = 0; col < plain.width(); ++col)
+            noteColoured += plain.pixel(col, y) == note ? 1 : 0;
+    EXPECT_EQ(noteColoured, 0);
 }
 
 TEST(PlotHeadingTest, NamesTheLogAndItsStartOnTheClock)
