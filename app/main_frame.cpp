@@ -4,6 +4,7 @@
 #include "app/command_ids.h"
 #include "app/key_locks.h"
 #include "app/string_table.h"
+#include "app/screen_fit.h"
 #include "app/whole_run_window.h"
 #include "measurement/log/log_reader.h"
 #include "measurement/log/run_notes.h"
@@ -102,7 +103,9 @@ CMainFrame::CMainFrame(CVeskDoc& doc, CVeskView* view, QWidget* parent)
         about.exec();
     };
     UpdateTitle();
-    resize(660, 560);
+    // The layout's size, but never larger than the screen: at a scale factor
+    // of 2 it would be 1320x1120 device pixels.
+    resize(FittedToScreen(QSize(660, 560), QSize(), screen()));
 }
 
 void CMainFrame::BuildMenus()
@@ -193,10 +196,23 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         m_wholeRun->close(); // the program ends with its main window
 }
 
+void CMainFrame::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (m_fitted)
+        return;
+    m_fitted = true;
+    // The window system's frame is known once the window is on the screen.
+    const QSize frame = frameGeometry().size() - size();
+    resize(FittedToScreen(size(), frame, screen()));
+}
+
 void CMainFrame::ShowWholeRun(const QString& path)
 {
-    if (!m_wholeRun)
+    if (!m_wholeRun) {
         m_wholeRun = new WholeRunWindow(this);
+        m_wholeRun->UseSettings(m_view->Alarms().Settings());
+    }
     // Without a run to show, the window keeps what it shows (a log opened there).
     if (!path.isEmpty() && path != m_wholeRun->LogPath())
         m_wholeRun->ShowLog(path);

@@ -49,6 +49,7 @@ protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void BuildMenus();
@@ -69,6 +70,7 @@ private:
     std::unique_ptr<RunPane> m_runPane;
     bool m_noticeShown = false; // the message pane holds a notice, as ShowIdleText last found
     QLabel* m_keyPanes[3] = {};
+    bool m_fitted = false; // to the screen, with the frame, at the first show
     WholeRunWindow* m_wholeRun = nullptr; // made on first use, a child of this window
     std::string m_runLog; // the log of the current or the last run that started
 };

@@ -21,6 +21,8 @@
 #include <QPainter>
 #include <QTimerEvent>
 
+#include <cmath>
+
 namespace vesk {
 namespace {
 
@@ -119,7 +121,14 @@ void CVeskView::paintEvent(QPaintEvent*)
         CImageDC dc(&m_canvas);
         OnDraw(&dc);
     }
-    QPainter(this).drawImage(0, 0, m_canvas);
+    // Drawn at the window's own pixels, which the chart's pixel rules are
+    // about. At a whole scale factor each becomes a block of device pixels,
+    // sharp; at a fraction of one, pixels of unequal size would make lines
+    // uneven, so the image is scaled smoothly.
+    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, ratio != std::floor(ratio));
+    painter.drawImage(0, 0, m_canvas);
 }
 
 void CVeskView::timerEvent(QTimerEvent* event)

@@ -4,6 +4,7 @@
 #include "chart/chart_zoom.h"
 #include "common/number_format.h"
 
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -12,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSettings>
+#include <QTimeZone>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -25,6 +28,11 @@ namespace {
 constexpr int kFollowMs = 500;
 // One notch of the wheel shows this share of the span.
 constexpr double kWheelZoom = 0.8;
+// An arrow key moves a span by this share of it.
+constexpr double kKeyPan = 0.1;
+constexpr const char* kClockKey = "WholeRun/ClockTime";
+// A note's text shows while the pointer is this many columns from its line.
+constexpr int kNoteReach = 3;
 
 } // namespace
 
@@ -51,13 +59,22 @@ protected:
     }
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton)
-            m_dragFrom = m_dragTo = event->position().toPoint().x();
+        const int x = event->position().toPoint().x();
+        const bool pan = event->button() == Qt::MiddleButton ||
+                         (event->button() == Qt::LeftButton && event->modifiers().testFlag(Qt::ShiftModifier));
+        if (pan)
+            m_panAt = x;
+        else if (event->button() == Qt::LeftButton)
+            m_dragFrom = m_dragTo = x;
     }
     void mouseMoveEvent(QMouseEvent* event) override
     {
         const int x = event->position().toPoint().x();
-        if (m_dragFrom) {
+        if (m_panAt) {
+            // The time under the pointer goes with it.
+            m_window->PanByColumns(*m_panAt - x);
+            m_panAt = x;
+        } else if (m_dragFrom) {
             m_dragTo = x;
             update();
         }
@@ -65,6 +82,10 @@ protected:
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
+        if (m_panAt) {
+            m_panAt.reset();
+            return;
+        }
         if (event->button() != Qt::LeftButton || !m_dragFrom)
             return;
         const int from = *m_dragFrom;
@@ -86,6 +107,7 @@ protected:
 private:
     WholeRunWindow* m_window;
     std::optional<int> m_dragFrom, m_dragTo;
+    std::optional<int> m_panAt; // the column a pan has come to
 };
 
 WholeRunWindow::WholeRunWindow(QWidget* parent) : QWidget(parent, Qt::Window)
@@ -94,13 +116,18 @@ WholeRunWindow::WholeRunWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     m_readOut = new QLabel(this);
     m_readOut->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_open = new QPushButton(QStringLiteral("Open Log..."), this);
+    m_clock = new QCheckBox(QStringLiteral("Clock time"), this);
+    m_clock->setObjectName(QStringLiteral("clock"));
+    m_clock->setToolTip(QStringLiteral("The time axis in local clock time, from the run record"));
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(m_readOut, 1);
+    bottom->addWidget(m_clock);
     bottom->addWidget(m_open);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_chart, 1);
     layout->addLayout(bottom);
     connect(m_open, &QPushButton::clicked, this, &WholeRunWindow::OpenLog);
+    connect(m_clock, &QCheckBox::toggled, this, &WholeRunWindow::ShowClockTime);
     chooseLog = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open Log"), QFileInfo(LogPath()).path(),
                                             QStringLiteral("Logs (*.txt);;All Files (*)"));
@@ -139,7 +166,7 @@ void WholeRunWindow::Follow()
     const std::string errorBefore = m_log->Reader().Error();
     const LogReader::Change change = m_log->Refresh();
     // A log that stays unreadable (between runs, say) is not drawn again.
-    if (change == LogReader::Change::None ||
+    if ((change == LogReader::Change::None && !m_log->NotesChanged()) ||
         (change == LogReader::Change::Unreadable && m_log->Reader().Error() == errorBefore))
         return;
     if (change == LogReader::Change::Reread)
@@ -183,13 +210,54 @@ void WholeRunWindow::ZoomAboutColumn(int x, double factor)
     ZoomTo(ZoomAbout(m_zoom.value_or(shown), TimeAtPixel(m_layout, x), factor, *whole));
 }
 
+void WholeRunWindow::PanByColumns(int columns)
+{
+    if (m_zoom && m_layout.drawn && m_layout.xScale > 0)
+        PanByShare(columns / m_layout.xScale / (m_zoom->to - m_zoom->from));
+}
+
+void WholeRunWindow::PanByShare(double share)
+{
+    const auto whole = WholeSpan();
+    if (!m_zoom || !whole || share == 0)
+        return;
+    ZoomTo(PanBy(*m_zoom, share * (m_zoom->to - m_zoom->from), *whole));
+}
+
+void WholeRunWindow::UseSettings(QSettings* settings)
+{
+    m_settings = settings;
+    if (settings)
+        m_clock->setChecked(settings->value(QLatin1String(kClockKey), false).toBool());
+}
+
+void WholeRunWindow::ShowClockTime(bool on)
+{
+    m_clock->setChecked(on); // from a caller other than the box; toggles back here once
+    if (m_settings)
+        m_settings->setValue(QLatin1String(kClockKey), on);
+    Redraw();
+}
+
+bool WholeRunWindow::ClockTimeChosen() const
+{
+    return m_clock->isChecked();
+}
+
+std::optional<ClockAxis> WholeRunWindow::ClockShown() const
+{
+    if (!m_clock->isChecked() || !m_log)
+        return std::nullopt;
+    return m_log->Clock(QTimeZone::systemTimeZone());
+}
+
 void WholeRunWindow::PaintCanvas(QWidget* on, std::optional<std::pair<int, int>> band)
 {
     if (m_stale || m_canvas.size() != on->size()) {
         if (m_canvas.size() != on->size())
             m_canvas = QImage(on->size(), QImage::Format_RGB32);
         const RunSamples samples = m_log ? m_log->Samples() : RunSamples{};
-        m_layout = PaintWholeRun(m_canvas, samples, m_zoom, m_zoom ? &m_zoomCache : &m_cache);
+        m_layout = PaintWholeRun(m_canvas, samples, m_zoom, m_zoom ? &m_zoomCache : &m_cache, ClockShown());
         m_stale = false;
         ShowReadOut();
     }
@@ -207,6 +275,7 @@ void WholeRunWindow::PaintCanvas(QWidget* on, std::optional<std::pair<int, int>>
 void WholeRunWindow::PointAt(std::optional<int> x)
 {
     m_pointer = x;
+    m_chart->setToolTip(NoteUnderPointer());
     ShowReadOut();
 }
 
@@ -227,18 +296,36 @@ QString WholeRunWindow::ReadOutText() const
         QString text = QString::fromStdString(Counted(reader.Size(), "sample", "samples"));
         if (reader.Skipped() > 0)
             text += QString::fromStdString(", " + Counted(reader.Skipped(), "line", "lines") + " skipped");
-        if (m_zoom)
-            text += QStringLiteral(" (zoomed: double-click or Escape shows the whole run)");
+        text += m_zoom ? QStringLiteral(" - a fixed span (double-click or Escape shows the whole run)")
+                       : QStringLiteral(" - following the run");
+        if (m_clock->isChecked() && !ClockShown())
+            text += QStringLiteral(" - no run record: time in seconds since Start");
         return text;
     }
-    return ReadOutLine(ReadOutAt(m_log->Samples(), m_log->Start().started, TimeAtPixel(m_layout, *m_pointer),
-                                 reader.Skipped()));
+    QString line = ReadOutLine(ReadOutAt(m_log->Samples(), m_log->Start().started,
+                                         TimeAtPixel(m_layout, *m_pointer), reader.Skipped()));
+    if (const QString note = NoteUnderPointer(); !note.isEmpty())
+        line += QStringLiteral("    note: ") + note;
+    return line;
+}
+
+QString WholeRunWindow::NoteUnderPointer() const
+{
+    if (!m_log || !m_pointer || !m_layout.drawn)
+        return QString();
+    const auto& notes = m_log->Notes();
+    const int i = NoteNearColumn(notes, m_layout.xMin, m_layout.xScale, m_layout.xOrg, *m_pointer, kNoteReach);
+    return i < 0 ? QString() : QString::fromStdString(notes[static_cast<std::size_t>(i)].text);
 }
 
 void WholeRunWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         ZoomTo(std::nullopt);
+        return;
+    }
+    if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
+        PanByShare(event->key() == Qt::Key_Left ? -kKeyPan : kKeyPan);
         return;
     }
     QWidget::keyPressEvent(event);

@@ -1,8 +1,10 @@
 #pragma once
 // The Whole Run window: every sample of a log charted with the live chart's
 // engine, following the log while a run writes it. Drag across the chart to
-// look at a span, turn the wheel to zoom about the pointer, double-click or
-// press Escape to see the whole run again.
+// look at a span, turn the wheel to zoom about the pointer, drag with the
+// middle button (or Shift) or press Left and Right to move along the run,
+// double-click or press Escape to see the whole run again. The time axis is
+// in seconds since Start, or on the clock when the run record gives Start.
 #include "app/whole_run/whole_run_log.h"
 #include "app/whole_run/read_out.h"
 
@@ -14,8 +16,10 @@
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QLabel;
 class QPushButton;
+class QSettings;
 
 namespace vesk {
 
@@ -35,12 +39,25 @@ public:
     void PointAt(std::optional<int> x);
     void ZoomTo(const std::optional<TimeSpan>& span);
     void ZoomAboutColumn(int x, double factor);
+    // Moves a span along the run by this many pixel columns of the chart (or
+    // this share of the span); the whole run stays as it is.
+    void PanByColumns(int columns);
+    void PanByShare(double share);
+
+    // Where the clock time's choice is remembered; it applies at once.
+    void UseSettings(QSettings* settings);
+    void ShowClockTime(bool on);
+    bool ClockTimeChosen() const;
+    // The clock axis drawn now: chosen, and a record gives Start.
+    std::optional<ClockAxis> ClockShown() const;
 
     QString LogPath() const;
     const WholeRunLog* Log() const { return m_log.get(); }
     const std::optional<TimeSpan>& Zoom() const { return m_zoom; }
     const WholeRunLayout& Layout() const { return m_layout; }
     QString ReadOutText() const;
+    // The text of the note whose marker the pointer is on; empty: none.
+    QString NoteUnderPointer() const;
     // The chart as last drawn.
     const QImage& Canvas() const { return m_canvas; }
 
@@ -69,6 +86,8 @@ private:
     WholeRunCanvas* m_chart = nullptr;
     QLabel* m_readOut = nullptr;
     QPushButton* m_open = nullptr;
+    QCheckBox* m_clock = nullptr;
+    QSettings* m_settings = nullptr;
     QTimer m_follow;
 };
 

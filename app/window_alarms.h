@@ -24,6 +24,7 @@ public:
     // Where the values are remembered; those found there apply at once.
     // Without settings nothing is remembered.
     void UseSettings(QSettings* settings);
+    QSettings* Settings() const { return m_settings; }
     const LimitsChoice& Choice() const { return m_choice; }
     // Values the Limits dialog accepted: applied and remembered.
     void Apply(const LimitsChoice& choice, const RunLimits& limits, const std::optional<QStringList>& words);

@@ -16,9 +16,14 @@ bool OnDataArea(const WholeRunLayout& layout, int x);
 std::optional<TimeSpan> SpanOfDrag(const WholeRunLayout& layout, int x0, int x1);
 
 // The span shrunk (factor below 1) or grown about time t, which keeps its
-// place; none once it takes in all of whole, so that the view shows the
-// whole run again.
+// place, and moved inside whole: the wheel never shows time before the
+// first sample or after the last. None once it is as long as whole, so that
+// the view shows the whole run again.
 std::optional<TimeSpan> ZoomAbout(const TimeSpan& span, double t, double factor, const TimeSpan& whole);
+
+// The span moved by the given seconds (later when positive), no further
+// than whole's ends; its length stays.
+TimeSpan PanBy(const TimeSpan& span, double seconds, const TimeSpan& whole);
 
 // Drags shorter than this many columns are clicks.
 constexpr int kMinDragPixels = 4;

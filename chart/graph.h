@@ -51,6 +51,11 @@ using CrossProc = int (*)(CGraph* pGraph, double value);
 // plotted: the scales are in place, so a caller can fit its series to the
 // pixels they will take.
 using BeforePlotProc = void (*)(CGraph* pGraph, void* pContext);
+struct AxisTicks;
+// Gives the x axis's ticks in [lower, upper] in place of decimal steps (see
+// AxisTicks::given); pixels is about the axis's length. False when the
+// range takes no ticks at all.
+using TickProc = bool (*)(void* pContext, double lower, double upper, int pixels, AxisTicks& ticks);
 
 double GetF32(const void* pData, int index);
 double GetF64(const void* pData, int index);
@@ -150,6 +155,13 @@ public:
     int m_bFixedRange = 0;
     BeforePlotProc m_pfnBeforePlot = nullptr;
     void* m_pBeforePlotContext = nullptr;
+    TickProc m_pfnXTicks = nullptr;
+    void* m_pXTicksContext = nullptr;
+    // Text and marker scale; 0 keeps the live chart's rule (4 on placements
+    // at least 1000 pixels wide, else 1), which suits no other picture.
+    double m_dTextScale = 0;
+    // Set by DrawAxes when two tick labels of one axis touch or overlap.
+    int m_bLabelsOverlap = 0;
     CrossProc m_pfnCrossX = nullptr;
     CrossProc m_pfnCrossY = nullptr;
     ValueGetter m_pfnGetValue[GV_COUNT];

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 namespace vesk {
 
@@ -75,7 +76,10 @@ bool LayOutFrame(CGraph& g, AxesLayout& lay)
     g.m_rcPlot = RECT{lay.titleRight, a.top, a.right, lay.titleTop};
 
     const int wy = ChooseTicks(g, kAxisY, 3, g.m_dYMin, g.m_dYMax, lay.y);
-    const int hx = wy < 0 ? -1 : ChooseTicks(g, kAxisX, 3, g.m_dXMin, g.m_dXMax, lay.x);
+    int hx = -1;
+    if (wy >= 0)
+        hx = g.m_pfnXTicks != nullptr ? ChooseGivenXTicks(g, lay.x)
+                                      : ChooseTicks(g, kAxisX, 3, g.m_dXMin, g.m_dXMax, lay.x);
     if (wy < 0 || hx < 0)
         return false;
     g.m_rcPlot.left = lay.titleRight + wy;
@@ -88,8 +92,12 @@ bool LayOutFrame(CGraph& g, AxesLayout& lay)
 // to zero, in its axis's digits.
 int RightEndForLastLabel(CGraph& g, const AxisTicks& x, int x0, int x1)
 {
-    const int wLast = g.m_pDC->GetTextExtent(vesk::FormatGeneral(x.last, x.precision)).cx;
-    const int p = TruncToInt(static_cast<double>(x1 - x0) / (g.m_dXMax - g.m_dXMin) * (x.last - g.m_dXMin) + 0.5);
+    if (x.given && x.at.empty())
+        return x1;
+    const double last = x.given ? x.at.back() : x.last;
+    const int wLast =
+        g.m_pDC->GetTextExtent(x.given ? x.labels.back() : vesk::FormatGeneral(x.last, x.precision)).cx;
+    const int p = TruncToInt(static_cast<double>(x1 - x0) / (g.m_dXMax - g.m_dXMin) * (last - g.m_dXMin) + 0.5);
     const long long d = (g.m_rcArea.right - 1LL) - (static_cast<long long>(x0) + p + wLast / 2);
     if (d < 0)
         return static_cast<int>(std::max<long long>(x1 + d, INT32_MIN / 2));
@@ -158,32 +166,66 @@ void DrawTickMarks(CDC& dc, const RECT& f, int nAxis, int p, int length)
 
 // An x label is centred under its tick, a sixth of its height below the
 // frame; a y label is centred on its tick and between the y title's band
-// and the frame.
-void DrawTickLabel(CDC& dc, const RECT& f, int nAxis, int p, const std::string& label, int titleRight)
+// and the frame. Returns the box the label took.
+RECT DrawTickLabel(CDC& dc, const RECT& f, int nAxis, int p, const std::string& label, int titleRight)
 {
     const SIZE ext = dc.GetTextExtent(label);
-    if (nAxis == kAxisX)
-        dc.TextOut(Place(static_cast<long long>(p) - ext.cx / 2),
-                   Place(static_cast<long long>(f.bottom) + ext.cy / 6), label);
-    else
-        dc.TextOut(Place((static_cast<long long>(f.left) - ext.cx + titleRight) / 2),
-                   Place(static_cast<long long>(p) - ext.cy / 2), label);
+    int x = 0, y = 0;
+    if (nAxis == kAxisX) {
+        x = Place(static_cast<long long>(p) - ext.cx / 2);
+        y = Place(static_cast<long long>(f.bottom) + ext.cy / 6);
+    } else {
+        x = Place((static_cast<long long>(f.left) - ext.cx + titleRight) / 2);
+        y = Place(static_cast<long long>(p) - ext.cy / 2);
+    }
+    dc.TextOut(x, y, label);
+    return RECT{x, y, Place(static_cast<long long>(x) + ext.cx), Place(static_cast<long long>(y) + ext.cy)};
+}
+
+// Labels closer than this many pixels read as one.
+constexpr int kLabelGap = 2;
+
+// Whether two labels of one axis run into each other, in either order.
+bool Touch(const RECT& a, const RECT& b)
+{
+    return a.left < b.right + kLabelGap && b.left < a.right + kLabelGap && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The labels given with the ticks, at their own values.
+void DrawGivenTicks(CGraph& g, int nAxis, const AxisTicks& ticks, int markLength, int titleRight)
+{
+    std::optional<RECT> before;
+    for (std::size_t i = 0; i < ticks.at.size(); ++i) {
+        const int p = TickPixel(g, nAxis, ticks.at[i]);
+        DrawTickMarks(*g.m_pDC, g.m_rcPlot, nAxis, p, markLength);
+        const RECT box = DrawTickLabel(*g.m_pDC, g.m_rcPlot, nAxis, p, ticks.labels[i], titleRight);
+        if (before && Touch(*before, box))
+            g.m_bLabelsOverlap = 1;
+        before = box;
+    }
 }
 
 // The labels measured for the layout are the ones drawn: both loops step the
 // same sums, and this one stops no later.
 void DrawTicks(CGraph& g, int nAxis, const AxisTicks& ticks, int markLength, int titleRight)
 {
+    if (ticks.given)
+        return DrawGivenTicks(g, nAxis, ticks, markLength, titleRight);
     const double tol = ticks.step * 0.25;
     const double end = ticks.last + ticks.step / 3;
     int guard = 0;
     double t = ticks.first;
+    std::optional<RECT> before;
     do {
         const int p = TickPixel(g, nAxis, t);
         DrawTickMarks(*g.m_pDC, g.m_rcPlot, nAxis, p, markLength);
         const auto i = static_cast<std::size_t>(guard);
-        DrawTickLabel(*g.m_pDC, g.m_rcPlot, nAxis, p,
-                      i < ticks.labels.size() ? ticks.labels[i] : TickLabel(t, tol, ticks.precision), titleRight);
+        const RECT box =
+            DrawTickLabel(*g.m_pDC, g.m_rcPlot, nAxis, p,
+                          i < ticks.labels.size() ? ticks.labels[i] : TickLabel(t, tol, ticks.precision), titleRight);
+        if (before && Touch(*before, box))
+            g.m_bLabelsOverlap = 1;
+        before = box;
         t = t + ticks.step;
     } while (t < end && ++guard <= kMaxTickSteps);
 }
@@ -227,6 +269,7 @@ int CGraph::DrawAxes()
     if (m_pDC == nullptr || !AreaFits() || !(m_dScale >= 0 && m_dScale <= kMaxScale))
         return 0;
     AxesLayout lay;
+    m_bLabelsOverlap = 0;
     {
         // Ticks are measured and labelled in the axis font.
         CFont axisFont(ChartFont(TruncToInt(12 * m_dScale + 0.5), 0));

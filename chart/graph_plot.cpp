@@ -135,8 +135,8 @@ int CGraph::Draw()
     if (m_nSeries < 1 || m_nSeries > kMaxSeries || m_pDC == nullptr || !AreaFits())
         return 0;
     const int unit = static_cast<long long>(m_rcArea.right) >= m_rcArea.left + 1000LL ? 4 : 1;
-    m_dScale = unit;
-    g_nMarkerUnit = unit;
+    m_dScale = m_dTextScale > 0 ? m_dTextScale : unit;
+    g_nMarkerUnit = m_dTextScale > 0 ? 1 : unit;
 
     CPen pen(PS_SOLID, 1, m_crFore);
     m_crBrush = m_crBack;

@@ -135,4 +135,22 @@ int ChooseTicks(CGraph& g, int nAxis, int nMinIntervals, double& dLower, double&
     return std::min(m, kMaxChartCoord) + 6;
 }
 
+int ChooseGivenXTicks(CGraph& g, AxisTicks& ticks)
+{
+    ticks = AxisTicks{};
+    const double span = g.m_dXMax - g.m_dXMin;
+    if (!std::isfinite(span) || !(span > 0))
+        return -1;
+    const int pixels = g.m_rcArea.right - g.m_rcArea.left;
+    if (!g.m_pfnXTicks(g.m_pXTicksContext, g.m_dXMin, g.m_dXMax, pixels, ticks))
+        return -1;
+    ticks.given = true;
+    ticks.labels.resize(ticks.at.size());
+    // The band under the frame keeps its height when no tick falls in the range.
+    int m = g.m_pDC->GetTextExtent("0").cy;
+    for (const std::string& label : ticks.labels)
+        m = std::max(m, g.m_pDC->GetTextExtent(label).cy);
+    return std::min(m, kMaxChartCoord) + 6;
+}
+
 } // namespace vesk

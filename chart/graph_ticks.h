@@ -38,9 +38,18 @@ struct AxisTicks {
     double step = 0;
     int precision = 6;
     std::vector<std::string> labels;
+    // Ticks given by the caller (CGraph::m_pfnXTicks): at their own values,
+    // one label each, and first, last and step unused. Clock time falls on
+    // uneven steps (days of 23 or 25 hours), which no single step can say.
+    bool given = false;
+    std::vector<double> at;
 };
 
 // CGraph::CalcTicks, also handing out the labels it measured.
 int ChooseTicks(CGraph& g, int nAxis, int nMinIntervals, double& dLower, double& dUpper, AxisTicks& ticks);
+
+// The x ticks from the chart's m_pfnXTicks over its x range, which stays as
+// it is; the room their labels need, or -1 when the range takes none.
+int ChooseGivenXTicks(CGraph& g, AxisTicks& ticks);
 
 } // namespace vesk

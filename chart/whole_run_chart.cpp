@@ -1,6 +1,8 @@
 #include "chart/whole_run_chart.h"
 
+#include "chart/clock_ticks.h"
 #include "chart/graph.h"
+#include "chart/graph_ticks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,6 +45,7 @@ void WidenByLimits(const RunSamples& s, bool& have, double& low, double& high)
 
 struct PlotStep {
     const RunSamples* samples = nullptr;
+    const WholeRunLook* look = nullptr;
     ColumnReduction* columns = nullptr;
     bool layoutOnly = false;
     bool everySample = false;
@@ -67,8 +70,11 @@ void FitSeriesToColumns(CGraph* g, void* context)
     layout.yOrg = g->m_nYOrg;
     layout.first = step.first;
     layout.end = step.end;
+    layout.labelsApart = g->m_bLabelsOverlap == 0;
     if (!step.layoutOnly && step.samples->overlay)
         DrawRunOverlay(*g, *step.samples->overlay); // under the samples
+    if (!step.layoutOnly && step.samples->notes)
+        DrawNoteMarkers(*g, *step.samples->notes, step.look->noteTexts);
     GraphSeries& series = g->m_series[0];
     if (step.layoutOnly || step.end <= step.first) {
         series.nPoints = 0;
@@ -87,6 +93,25 @@ void FitSeriesToColumns(CGraph* g, void* context)
     series.pYData = step.columns->Y().data();
 }
 
+// About one clock label per this many pixels of the axis.
+constexpr int kPixelsPerClockLabel = 110;
+
+// Clock ticks over seconds since Start.
+bool ClockTicksInSeconds(void* context, double lower, double upper, int pixels, AxisTicks& ticks)
+{
+    const ClockAxis& clock = *static_cast<const ClockAxis*>(context);
+    if (!(std::fabs(lower) < 1e12 && std::fabs(upper) < 1e12))
+        return false;
+    const auto from = clock.startUtcMs + static_cast<std::int64_t>(std::ceil(lower * 1000));
+    const auto to = clock.startUtcMs + static_cast<std::int64_t>(std::floor(upper * 1000));
+    const int most = std::clamp(pixels / kPixelsPerClockLabel, 1, 8);
+    for (const ClockTick& tick : ClockTicks(from, to, clock.zone, most)) {
+        ticks.at.push_back(static_cast<double>(tick.utcMs - clock.startUtcMs) / 1000);
+        ticks.labels.push_back(tick.label.toStdString());
+    }
+    return true;
+}
+
 // One drawing of the chart over times [x0, x1] and values [low, high].
 void DrawOnce(CDC* pDC, const RECT& area, double x0, double x1, bool haveValues, double low, double high,
               PlotStep& step)
@@ -97,7 +122,13 @@ void DrawOnce(CDC* pDC, const RECT& area, double x0, double x1, bool haveValues,
     const double ys[2] = {haveValues ? low : kNaN, haveValues ? high : kNaN};
     CGraph graph(pDC, area);
     graph.AddSeries(2, xs, ys, GS_LINES + GM_PIXEL, GV_F64, GV_F64, 1, 1);
-    graph.SetTitles("Time [s]", "Amplitude");
+    const WholeRunLook& look = *step.look;
+    graph.m_dTextScale = look.textScale;
+    if (look.clock) {
+        graph.m_pfnXTicks = ClockTicksInSeconds;
+        graph.m_pXTicksContext = const_cast<ClockAxis*>(&*look.clock);
+    }
+    graph.SetTitles(look.clock ? ClockAxisTitle(look.clock->zone).toStdString() : "Time [s]", "Resistance [Ohm]");
     graph.m_pfnBeforePlot = FitSeriesToColumns;
     graph.m_pBeforePlotContext = &step;
     (void)graph.Draw();
@@ -117,6 +148,11 @@ double RoomToGrow(double span)
 }
 
 } // namespace
+
+double WholeRunTextScale(int width, int height)
+{
+    return std::clamp(std::min(width / 1280.0, height / 720.0), 1.0, 1.25);
+}
 
 RECT WholeRunArea(int width, int height)
 {
@@ -140,7 +176,7 @@ double GapAfter(const RunSamples& s)
 }
 
 WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, const std::optional<TimeSpan>& span,
-                            WholeRunCache* cache)
+                            WholeRunCache* cache, const WholeRunLook& look)
 {
     WholeRunLayout layout;
     WholeRunCache local;
@@ -152,6 +188,7 @@ WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, con
     }
     PlotStep step;
     step.samples = &s;
+    step.look = &look;
     step.columns = &kept.columns;
     step.everySample = cache == nullptr;
     step.gap = GapAfter(s);

@@ -5,11 +5,15 @@
 // without a display both come here, so they draw the same pixels.
 #include "chart/column_reduction.h"
 #include "chart/dc.h"
+#include "chart/note_markers.h"
 #include "chart/run_overlay.h"
+
+#include <QTimeZone>
 
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace vesk {
 
@@ -21,12 +25,31 @@ struct RunSamples {
     std::uint64_t generation = 0; // changes when the samples were read afresh
     int interval = 0;             // s between samples when known, else 0
     const RunOverlay* overlay = nullptr; // limits and events from the run record, if any
+    const std::vector<ChartNote>* notes = nullptr; // notes on the run's timeline, by time
 };
 
 struct TimeSpan {
     double from = 0;
     double to = 0;
 };
+
+// The time axis in wall-clock time: 0 s of the samples is startUtcMs.
+struct ClockAxis {
+    std::int64_t startUtcMs = 0;
+    QTimeZone zone;
+};
+
+// How the chart is dressed: text sized for the picture (WholeRunTextScale)
+// and the time axis in seconds since Start or on the clock.
+struct WholeRunLook {
+    double textScale = 1;
+    std::optional<ClockAxis> clock;
+    bool noteTexts = false; // the notes' texts beside their markers
+};
+
+// Text a little larger on large pictures, never the live chart's four times:
+// labels of 12 pixels up to 1280x720, 15 from 1600x900.
+double WholeRunTextScale(int width, int height);
 
 // Where the chart went: what a pointer position means.
 struct WholeRunLayout {
@@ -40,6 +63,7 @@ struct WholeRunLayout {
     int yOrg = 0;      // pixel row of yMin
     RECT frame{};      // the plot's frame
     std::size_t first = 0, end = 0; // the samples drawn
+    bool labelsApart = true;        // no two tick labels of an axis touch
 };
 
 // What one window keeps between frames, so that following a growing log
@@ -64,6 +88,7 @@ double GapAfter(const RunSamples& samples);
 // With a cache the columns are cut down and kept in it for the next frame;
 // without one every sample is drawn.
 WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& samples,
-                            const std::optional<TimeSpan>& span, WholeRunCache* cache);
+                            const std::optional<TimeSpan>& span, WholeRunCache* cache,
+                            const WholeRunLook& look = {});
 
 } // namespace vesk

@@ -55,6 +55,9 @@ private:
         } else if (arg == QLatin1String("--resume")) {
             m_windowless << arg;
             m_result.resume = true;
+        } else if (arg == QLatin1String("--clock")) {
+            m_plotOptions << arg;
+            m_plot.clock = true;
         }
         else
             TakeValued(arg);
@@ -176,7 +179,7 @@ private:
         if (m_result.noWindow || m_result.simulate || m_result.documentFile || m_result.demoRunSeconds ||
             !m_windowless.isEmpty() || !m_boundPorts.isEmpty() || !m_bareSelection.isEmpty() ||
             !m_result.simulatorArguments.isEmpty())
-            return Fail(QStringLiteral("--plot takes only --png, --size, --from and --to"));
+            return Fail(QStringLiteral("--plot takes only --png, --size, --from, --to and --clock"));
         m_result.plot = m_plot;
     }
 
@@ -302,12 +305,38 @@ CommandLine ParseCommandLine(const QStringList& args)
     return Parser(args).Parse();
 }
 
+namespace {
+
+// --plot and --note, after the run's options.
+QString PictureAndNoteUsage()
+{
+    return QStringLiteral(
+        "A picture of a log, without a display:\n"
+        "  --plot LOG          draw the log's whole-run chart ...\n"
+        "  --png FILE          ... into this PNG file (required)\n"
+        "  --size WxH          its size in pixels (default 1600x900)\n"
+        "  --from S, --to S    only the span between these seconds since Start\n"
+        "  --clock             the time axis in local clock time (needs the run\n"
+        "                      record LOG.json; else seconds, with a note)\n"
+        "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
+        "written, 2 bad options (a size too small for the labels too).\n"
+        "\n"
+        "A note on a run's timeline, from a shell (for a run as a service):\n"
+        "  --note LOG TEXT     append TEXT to LOG.notes at the time since the run's\n"
+        "                      Start (from LOG.json); the Whole Run window, --plot\n"
+        "                      and the export show it\n"
+        "Exit status: 0 note added, 1 no run record or note not written, 2 bad\n"
+        "options.");
+}
+
+} // namespace
+
 QString UsageText()
 {
     return QStringLiteral(
         "Usage: vesk [options] [file]\n"
         "       vesk --no-window --output FILE [run options]\n"
-        "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S]\n"
+        "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S] [--clock]\n"
         "       vesk --note LOG TEXT\n"
         "A data logger for a Keithley 2400 Sourcemeter on a serial line.\n"
         "\n"
@@ -347,22 +376,10 @@ QString UsageText()
         "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
         "never reached the file, 4 not one good sample, 5 data missing (samples\n"
         "failed or skipped, the line down, or the run interrupted).\n"
-        "\n"
-        "A picture of a log, without a display:\n"
-        "  --plot LOG          draw the log's whole-run chart ...\n"
-        "  --png FILE          ... into this PNG file (required)\n"
-        "  --size WxH          its size in pixels (default 1600x900)\n"
-        "  --from S, --to S    only the span between these seconds since Start\n"
-        "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
-        "written, 2 bad options.\n"
-        "\n"
-        "A note on a run's timeline, from a shell (for a run as a service):\n"
-        "  --note LOG TEXT     append TEXT to LOG.notes at the time since the run's\n"
-        "                      Start (from LOG.json); the Whole Run window, --plot\n"
-        "                      and the export show it\n"
-        "Exit status: 0 note added, 1 no run record or note not written, 2 bad\n"
-        "options.");
+        "\n") +
+           PictureAndNoteUsage();
 }
+
 
 bool DisplayAvailable()
 {

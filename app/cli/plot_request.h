@@ -12,6 +12,7 @@ struct PlotRequest {
     int height = 900;
     std::optional<double> from; // s since Start; the first sample when not given
     std::optional<double> to;   // the last sample when not given
+    bool clock = false;         // the time axis in local clock time, from the run record
 };
 
 } // namespace vesk

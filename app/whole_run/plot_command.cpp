@@ -5,8 +5,10 @@
 #include "common/number_format.h"
 #include "measurement/log/file_log_storage.h"
 #include "measurement/log/whole_file_writer.h"
+#include "measurement/record/run_record.h"
 
 #include <QBuffer>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageWriter>
 
@@ -68,47 +70,75 @@ bool WritePng(const QImage& picture, const std::string& path, std::string* error
     return true;
 }
 
+// The span asked for; false with the reason when it holds nothing.
+bool SpanOfRequest(const PlotRequest& request, const RunSamples& samples, std::optional<TimeSpan>& span,
+                   std::string* error)
+{
+    if (!request.from && !request.to)
+        return true;
+    span = TimeSpan{request.from.value_or(samples.time[0]), request.to.value_or(samples.time[samples.count - 1])};
+    if (span->from < span->to)
+        return true;
+    *error = request.log + ": nothing to draw from " + FormatGeneral(span->from) + " s to " +
+             FormatGeneral(span->to) + " s";
+    return false;
+}
+
 // The log as read already.
-bool DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string* error)
+int DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string* error, std::string* notes)
 {
     if (!log.Reader().Error().empty()) {
         *error = "cannot read " + request.log + ": " + log.Reader().Error();
-        return false;
+        return 1;
     }
     const RunSamples samples = log.Samples();
     if (samples.count == 0) {
         *error = request.log + " holds no log line";
         if (log.Reader().Skipped() > 0)
             *error += " (" + Counted(log.Reader().Skipped(), "line is", "lines are") + " not log lines)";
-        return false;
+        return 1;
     }
     std::optional<TimeSpan> span;
-    if (request.from || request.to) {
-        span = TimeSpan{request.from.value_or(samples.time[0]), request.to.value_or(samples.time[samples.count - 1])};
-        if (!(span->from < span->to)) {
-            *error = request.log + ": nothing to draw from " + FormatGeneral(span->from) + " s to " +
-                     FormatGeneral(span->to) + " s";
-            return false;
-        }
+    if (!SpanOfRequest(request, samples, span, error))
+        return 1;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    std::optional<ClockAxis> clock;
+    if (request.clock) {
+        clock = log.Clock(zone);
+        if (!clock)
+            *notes += "no run record beside " + request.log + ": the time axis is in seconds since Start\n";
     }
-    QImage image(request.width, request.height, QImage::Format_RGB32);
-    if (image.isNull()) {
+    const PlotPicture picture = DrawPlotPicture(QSize(request.width, request.height), samples, span, clock,
+                                                PlotHeading(request.log, log.Start().started, zone));
+    if (picture.image.isNull()) {
         *error = "not enough memory for a picture of " + std::to_string(request.width) + "x" +
                  std::to_string(request.height) + " pixels";
-        return false;
+        return 1;
     }
-    WholeRunCache cache;
-    (void)PaintWholeRun(image, samples, span, &cache);
-    return WritePng(GreyPalette(image), request.png, error);
+    // A chart drawn over itself tells nothing: the size was a bad choice.
+    if (!picture.layout.drawn || !picture.layout.labelsApart) {
+        *error = "--size " + std::to_string(request.width) + "x" + std::to_string(request.height) +
+                 " is too small: the chart's labels would run into each other";
+        return 2;
+    }
+    return WritePng(GreyPalette(picture.image), request.png, error) ? 0 : 1;
 }
 
 } // namespace
 
-bool PlotLogToPng(const PlotRequest& request, std::string* error)
+QString PlotHeading(const std::string& logPath, const QDateTime& started, const QTimeZone& zone)
+{
+    const QString name = QFileInfo(QString::fromStdString(logPath)).fileName();
+    if (!started.isValid())
+        return name;
+    return QStringLiteral("%1, started %2").arg(name, WithOffset(started.toTimeZone(zone), false));
+}
+
+int PlotLogToPng(const PlotRequest& request, std::string* error, std::string* notes)
 {
     WholeRunLog log(request.log);
     (void)log.Refresh();
-    return DrawLogToPng(log, request, error);
+    return DrawLogToPng(log, request, error, notes);
 }
 
 namespace {
@@ -138,12 +168,13 @@ int RunPlot(const PlotRequest& request, int argc, char** argv)
     int count = static_cast<int>(args.size());
     QGuiApplication app(count, args.data());
     reading.join();
-    std::string error;
-    if (!DrawLogToPng(log, request, &error)) {
+    std::string error, notes;
+    const int status = DrawLogToPng(log, request, &error, &notes);
+    if (!notes.empty())
+        std::fprintf(stderr, "vesk: %s", notes.c_str());
+    if (status != 0)
         std::fprintf(stderr, "vesk: %s\n", error.c_str());
-        return 1;
-    }
-    return 0;
+    return status;
 }
 
 } // namespace vesk

@@ -3,17 +3,28 @@
 // display.
 #include "app/cli/plot_request.h"
 
+#include <QDateTime>
+#include <QString>
+#include <QTimeZone>
+
 #include <string>
 
 namespace vesk {
 
-// Draws the log as the whole-run window does at the request's size; false
-// with the reason when the log cannot be read or holds no log line, or the
-// picture cannot be written. Needs a QGuiApplication.
-bool PlotLogToPng(const PlotRequest& request, std::string* error);
+// Draws the log as the whole-run window does at the request's size, under
+// a heading; the exit status: 0 written, 1 with the reason when the log
+// cannot be read or holds no log line, or the picture cannot be written, 2
+// when the size is too small for the labels to stay apart. Notes that do not
+// stop the picture (clock time asked for without a record) go to notes.
+// Needs a QGuiApplication.
+int PlotLogToPng(const PlotRequest& request, std::string* error, std::string* notes);
+
+// The heading of a picture of the log: its file name, and its Start from
+// the run record when there is one, on the clock of zone.
+QString PlotHeading(const std::string& logPath, const QDateTime& started, const QTimeZone& zone);
 
 // The program's --plot: makes its own application object on the offscreen
-// platform. Exit status 0 when the picture was written, else 1.
+// platform. Exit status as PlotLogToPng's.
 int RunPlot(const PlotRequest& request, int argc, char** argv);
 
 } // namespace vesk

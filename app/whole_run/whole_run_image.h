@@ -4,11 +4,30 @@
 #include "chart/whole_run_chart.h"
 
 #include <QImage>
+#include <QString>
 
 namespace vesk {
 
-// Paints image white and draws the chart over all of it.
+// Paints image white and draws the chart over all of it, its text sized for
+// the image; with a clock the time axis is in wall-clock time. Notes are
+// marked, with their texts only where asked: the window shows a note's text
+// under the pointer.
 WholeRunLayout PaintWholeRun(QImage& image, const RunSamples& samples, const std::optional<TimeSpan>& span,
-                             WholeRunCache* cache);
+                             WholeRunCache* cache, const std::optional<ClockAxis>& clock = std::nullopt,
+                             bool noteTexts = false);
+
+// The band that a picture of this size gives to its one line of heading.
+int HeadingHeight(int width, int height);
+
+struct PlotPicture {
+    QImage image; // null when there was no memory for it
+    WholeRunLayout layout;
+};
+
+// A picture for `vesk --plot`: the heading centred in its band, and below
+// it the chart exactly as PaintWholeRun draws it at the size that is left,
+// with the notes' texts.
+PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::optional<TimeSpan>& span,
+                            const std::optional<ClockAxis>& clock, const QString& heading);
 
 } // namespace vesk

@@ -6,7 +6,9 @@
 #include "measurement/log/log_reader.h"
 #include "measurement/record/run_record_read.h"
 
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace vesk {
 
@@ -20,12 +22,23 @@ public:
     RunSamples Samples() const;
     const LogReader& Reader() const { return m_reader; }
     const RecordedStart& Start() const { return m_start; }
+    // The time axis on the clock of zone; none without a recorded Start.
+    std::optional<ClockAxis> Clock(const QTimeZone& zone) const;
+    // The notes beside the log (LOG.notes), read again when the file changed.
+    const std::vector<ChartNote>& Notes() const { return m_notes; }
+    // Whether the last Refresh found the notes changed.
+    bool NotesChanged() const { return m_notesChanged; }
     const std::string& Path() const { return m_reader.Path(); }
 
 private:
     LogReader m_reader;
     RecordedStart m_start;
     RunOverlay m_overlay; // read again whenever the log changed: a live run's events grow
+    std::vector<ChartNote> m_notes;
+    QString m_notesSeen; // the notes file's size and time as last read
+    bool m_notesChanged = false;
+
+    void RefreshNotes();
 };
 
 } // namespace vesk

@@ -7,10 +7,12 @@
 #include "measurement/log/log_line.h"
 #include "tests/app/frame_fixture.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QWheelEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -41,7 +43,7 @@ protected:
         WholeRunLog fresh(Window()->LogPath().toStdString());
         (void)fresh.Refresh();
         QImage expected(Window()->Canvas().size(), QImage::Format_RGB32);
-        (void)PaintWholeRun(expected, fresh.Samples(), Window()->Zoom(), nullptr);
+        (void)PaintWholeRun(expected, fresh.Samples(), Window()->Zoom(), nullptr, Window()->ClockShown());
         EXPECT_EQ(Window()->Log()->Reader().Times(), fresh.Reader().Times());
         EXPECT_TRUE(Window()->Canvas() == expected);
     }
@@ -52,6 +54,20 @@ protected:
                          Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(Chart(), &move);
     }
+    // A move with buttons held, delivered at once.
+    void DragTo(int x, int y, Qt::MouseButtons held, Qt::KeyboardModifiers modifiers = {})
+    {
+        QMouseEvent move(QEvent::MouseMove, QPointF(x, y), Chart()->mapToGlobal(QPointF(x, y)), Qt::NoButton, held,
+                         modifiers);
+        QApplication::sendEvent(Chart(), &move);
+    }
+    void Wheel(int x, int y, int delta)
+    {
+        QWheelEvent wheel(QPointF(x, y), Chart()->mapToGlobal(QPointF(x, y)), {}, QPoint(0, delta), Qt::NoButton, {},
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(Chart(), &wheel);
+    }
+    int MiddleRow() const { return (Window()->Layout().frame.top + Window()->Layout().frame.bottom) / 2; }
     int ColumnOf(double t) const
     {
         const WholeRunLayout& l = Window()->Layout();
@@ -186,7 +202,161 @@ TEST_F(WholeRunTest, ReadOutNamesTheNearestSampleUnderThePointer)
     EXPECT_NE(text.find("1060 Ohm at 40.50 s"), std::string::npos) << text;
     EXPECT_EQ(text.find("+"), std::string::npos) << "no record beside the log: no wall clock";
     PointerTo(2, y); // left of the chart
-    EXPECT_EQ(Window()->ReadOutText().toStdString(), "100 samples");
+    EXPECT_EQ(Window()->ReadOutText().toStdString(), "100 samples - following the run");
+}
+
+TEST_F(WholeRunTest, TheWheelNeverZoomsOutPastTheRunsFirstOrLastSample)
+{
+    WriteLines(log, 0, 500, "wb"); // 0.50 s to 998.50 s
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 500);
+    for (const TimeSpan start : {TimeSpan{900, 990}, TimeSpan{5, 60}}) {
+        Window()->ZoomTo(start);
+        int notches = 0;
+        while (Window()->Zoom() && ++notches < 40) {
+            (void)Chart()->grab();
+            const int edge = start.from > 500 ? Window()->Layout().frame.right - 2 : Window()->Layout().frame.left + 2;
+            Wheel(edge, MiddleRow(), -120);
+            if (Window()->Zoom()) {
+                EXPECT_GE(Window()->Zoom()->from, 0.5) << "notch " << notches;
+                EXPECT_LE(Window()->Zoom()->to, 998.5) << "notch " << notches;
+            }
+        }
+        EXPECT_FALSE(Window()->Zoom().has_value()) << "out to the whole run, no further";
+    }
+}
+
+TEST_F(WholeRunTest, PansByMiddleOrShiftDragAndByTheArrowKeysWithinTheRun)
+{
+    WriteLines(log, 0, 500, "wb");
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 500);
+    Window()->ZoomTo(TimeSpan{200, 400});
+    (void)Chart()->grab();
+    const int y = MiddleRow();
+    const int c = ColumnOf(300);
+    const double column = 1 / Window()->Layout().xScale;
+    // The time under the pointer goes with it: dragging right shows earlier times.
+    QTest::mousePress(Chart(), Qt::MiddleButton, {}, QPoint(c, y));
+    DragTo(c + 60, y, Qt::MiddleButton);
+    QTest::mouseRelease(Chart(), Qt::MiddleButton, {}, QPoint(c + 60, y));
+    ASSERT_TRUE(Window()->Zoom().has_value());
+    EXPECT_NEAR(Window()->Zoom()->from, 200 - 60 * column, column);
+    EXPECT_NEAR(Window()->Zoom()->to - Window()->Zoom()->from, 200, 1e-6);
+    (void)Chart()->grab();
+    const double from = Window()->Zoom()->from;
+    const double nowColumn = 1 / Window()->Layout().xScale; // the span widened to its ticks anew
+    QTest::mousePress(Chart(), Qt::LeftButton, Qt::ShiftModifier, QPoint(c + 60, y));
+    DragTo(c, y, Qt::LeftButton, Qt::ShiftModifier);
+    QTest::mouseRelease(Chart(), Qt::LeftButton, Qt::ShiftModifier, QPoint(c, y));
+    EXPECT_NEAR(Window()->Zoom()->from, from + 60 * nowColumn, 1e-6) << "moved back, and no drag zoom";
+    EXPECT_NEAR(Window()->Zoom()->to - Window()->Zoom()->from, 200, 1e-6);
+
+    Window()->ZoomTo(TimeSpan{200, 400});
+    QTest::keyClick(Window(), Qt::Key_Right);
+    EXPECT_NEAR(Window()->Zoom()->from, 220, 1e-9);
+    QTest::keyClick(Window(), Qt::Key_Left);
+    QTest::keyClick(Window(), Qt::Key_Left);
+    EXPECT_NEAR(Window()->Zoom()->from, 180, 1e-9);
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(Window(), Qt::Key_Right);
+    EXPECT_DOUBLE_EQ(Window()->Zoom()->to, 998.5) << "stops at the last sample";
+    for (int i = 0; i < 60; ++i)
+        QTest::keyClick(Window(), Qt::Key_Left);
+    EXPECT_DOUBLE_EQ(Window()->Zoom()->from, 0.5) << "stops at the first sample";
+    // The whole run has nowhere to go.
+    Window()->ZoomTo(std::nullopt);
+    QTest::keyClick(Window(), Qt::Key_Right);
+    EXPECT_FALSE(Window()->Zoom().has_value());
+}
+
+TEST_F(WholeRunTest, ReadOutSaysWhetherTheViewFollowsTheRunOrShowsAFixedSpan)
+{
+    WriteLines(log, 0, 100, "wb");
+    frame->ShowWholeRun(log);
+    EXPECT_EQ(Window()->ReadOutText().toStdString(), "100 samples - following the run");
+    Window()->ZoomTo(TimeSpan{20, 60});
+    EXPECT_EQ(Window()->ReadOutText().toStdString(),
+              "100 samples - a fixed span (double-click or Escape shows the whole run)");
+    // A fixed span stays fixed while the log grows.
+    WriteLines(log, 100, 120);
+    Window()->Follow();
+    EXPECT_NEAR(Window()->Zoom()->to, 60, 1e-9);
+    EXPECT_EQ(Window()->ReadOutText().toStdString(),
+              "120 samples - a fixed span (double-click or Escape shows the whole run)");
+}
+
+TEST_F(WholeRunTest, NotesAreMarkedAndTheirTextShowsUnderThePointer)
+{
+    WriteLines(log, 0, 100, "wb"); // 0.50 s to 198.50 s
+    QFile notes(log + ".notes");
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("60.000\t2026-12-18T01:00:00.000Z\tsample heated\r\n");
+    notes.close();
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 500);
+    ExpectShowsTheLogAsReadAfresh();
+    const int y = MiddleRow();
+    PointerTo(ColumnOf(60) + 1, y);
+    EXPECT_NE(Window()->ReadOutText().indexOf(QStringLiteral("    note: sample heated")), -1)
+        << Window()->ReadOutText().toStdString();
+    EXPECT_EQ(Chart()->toolTip().toStdString(), "sample heated");
+    PointerTo(ColumnOf(120), y);
+    EXPECT_EQ(Window()->ReadOutText().indexOf(QStringLiteral("note:")), -1);
+    EXPECT_TRUE(Chart()->toolTip().isEmpty());
+    // A note added while the log stands still shows at the next poll.
+    ASSERT_TRUE(notes.open(QIODevice::Append));
+    notes.write("120.000\t2026-12-18T01:01:00.000Z\tdoor opened\r\n");
+    notes.close();
+    Window()->Follow();
+    ExpectShowsTheLogAsReadAfresh();
+    PointerTo(ColumnOf(120), y);
+    EXPECT_NE(Window()->ReadOutText().indexOf(QStringLiteral("note: door opened")), -1);
+}
+
+class WholeRunClock : public WholeRunTest {
+protected:
+    QTemporaryDir settingsDir;
+    QSettings settings{settingsDir.filePath("vesk.conf"), QSettings::IniFormat};
+    QCheckBox* Box() const { return Window()->findChild<QCheckBox*>(QStringLiteral("clock")); }
+};
+
+TEST_F(WholeRunClock, TheToggleIsRememberedAndNeedsTheRecordsStart)
+{
+    view->Alarms().UseSettings(&settings);
+    WriteLines(log, 0, 200, "wb");
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 500);
+    ASSERT_NE(Box(), nullptr);
+    EXPECT_EQ(Box()->text().toStdString(), "Clock time");
+    EXPECT_FALSE(Box()->isChecked());
+    (void)Chart()->grab();
+    const QImage seconds = Window()->Canvas();
+
+    Box()->click();
+    EXPECT_TRUE(settings.value("WholeRun/ClockTime").toBool());
+    EXPECT_FALSE(Window()->ClockShown().has_value());
+    EXPECT_EQ(Window()->ReadOutText().toStdString(),
+              "200 samples - following the run - no run record: time in seconds since Start");
+    ExpectShowsTheLogAsReadAfresh();
+    EXPECT_TRUE(Window()->Canvas() == seconds);
+
+    QFile record(log + ".json");
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(R"({"started": {"local": "2026-12-18T23:58:30.000+01:00"}, "settings": {"interval_s": 2}})");
+    record.close();
+    Window()->ShowLog(log);
+    ASSERT_TRUE(Window()->ClockShown().has_value());
+    EXPECT_EQ(Window()->ReadOutText().toStdString(), "200 samples - following the run");
+    ExpectShowsTheLogAsReadAfresh();
+    EXPECT_FALSE(Window()->Canvas() == seconds);
+
+    // Another window, as after a restart, starts as it was left.
+    WholeRunWindow later;
+    later.UseSettings(&settings);
+    EXPECT_TRUE(later.ClockTimeChosen());
+    Box()->click();
+    EXPECT_FALSE(settings.value("WholeRun/ClockTime").toBool());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // `vesk --plot` as scripts run it: a child process without a display.
+#include "app/whole_run/plot_command.h"
 #include "app/whole_run/whole_run_image.h"
 #include "app/whole_run/whole_run_log.h"
 #include "measurement/log/log_line.h"
@@ -95,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotRefusal, ::testing::Values(
     Refusal{"NoLog", {"--png", "@/out.png"}, 2, "vesk: --png needs --plot LOG\n"},
     Refusal{"SizeTooSmall", {"--plot", "@/run.txt", "--png", "@/out.png", "--size", "99x500"}, 2,
             "vesk: bad --size '99x500': expected WIDTHxHEIGHT, each 100 to 10000 pixels\n"},
+    Refusal{"SizeTooSmallForTheLabels", {"--plot", "@/run.txt", "--png", "@/out.png", "--size", "100x100"}, 2,
+            "vesk: --size 100x100 is too small: the chart's labels would run into each other\n"},
     Refusal{"SizeNotASize", {"--plot", "@/run.txt", "--png", "@/out.png", "--size=big"}, 2,
             "vesk: bad --size 'big': expected WIDTHxHEIGHT, each 100 to 10000 pixels\n"},
     Refusal{"FromNotANumber", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1,5"}, 2,
@@ -104,13 +107,21 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotRefusal, ::testing::Values(
     Refusal{"SpanAfterTheLog", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1000"}, 1,
             "vesk: @/run.txt: nothing to draw from 1000 s to 19.32 s\n"},
     Refusal{"WithARun", {"--plot", "@/run.txt", "--png", "@/out.png", "--no-window", "--output", "x"}, 2,
-            "vesk: --plot takes only --png, --size, --from and --to\n"},
+            "vesk: --plot takes only --png, --size, --from, --to and --clock\n"},
     Refusal{"WithADocument", {"--plot", "@/run.txt", "--png", "@/out.png", "@/run.txt"}, 2,
-            "vesk: --plot takes only --png, --size, --from and --to\n"}),
+            "vesk: --plot takes only --png, --size, --from, --to and --clock\n"}),
     test::RowName());
 
-// The picture is the engine's chart of the log, pixel for pixel, at the
-// size and span asked for.
+// A picture without its heading: the chart under it.
+QImage ChartPart(const QImage& picture)
+{
+    const int band = HeadingHeight(picture.width(), picture.height());
+    return picture.copy(0, band, picture.width(), picture.height() - band);
+}
+
+// The picture is the log's name over the engine's chart of the log, pixel
+// for pixel, at the size and span asked for; the chart is the one the
+// window draws at the size left under the name.
 TEST_F(Plot, DrawsWhatTheWindowDraws)
 {
     Write("run.txt", Log(300) + "not a line\r\n");
@@ -130,12 +141,98 @@ TEST_F(Plot, DrawsWhatTheWindowDraws)
         SCOPED_TRACE(row.extra.join(' ').toStdString());
         ASSERT_EQ(Run(QStringList{"--plot", "@/run.txt", "--png", "@/out.png"} + row.extra), 0) << err.toStdString();
         EXPECT_EQ(err.toStdString(), "");
-        QImage expected(row.size, QImage::Format_RGB32);
-        (void)PaintWholeRun(expected, log.Samples(), row.span, nullptr);
+        const QImage expected = DrawPlotPicture(row.size, log.Samples(), row.span, std::nullopt, "run.txt").image;
         const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
         EXPECT_EQ(picture.size(), row.size);
         EXPECT_TRUE(picture == expected);
+        QImage window(row.size.width(), row.size.height() - HeadingHeight(row.size.width(), row.size.height()),
+                      QImage::Format_RGB32);
+        (void)PaintWholeRun(window, log.Samples(), row.span, nullptr);
+        EXPECT_TRUE(ChartPart(picture) == window);
     }
+}
+
+// --clock: the time axis on this machine's clock from the record's Start,
+// the same chart as the window's with its clock time chosen, under the
+// log's name and Start; without a record, seconds and a note why.
+TEST_F(Plot, ClockTimeFromTheRecordOrSecondsWithANote)
+{
+    Write("run.txt", Log(300));
+    const QStringList args{"--plot", "@/run.txt", "--png", "@/out.png", "--size", "640x415", "--clock"};
+    ASSERT_EQ(Run(args), 0) << err.toStdString();
+    EXPECT_EQ(err.toStdString(), "vesk: no run record beside @/run.txt: the time axis is in seconds since Start\n");
+    WholeRunLog plain(dir.filePath("run.txt").toStdString());
+    (void)plain.Refresh();
+    EXPECT_TRUE(QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32) ==
+                DrawPlotPicture(QSize(640, 415), plain.Samples(), std::nullopt, std::nullopt, "run.txt").image);
+
+    Write("run.txt.json", R"({"started": {"local": "2026-12-18T23:58:30.000+01:00"}, "settings": {"interval_s": 1}})");
+    for (const QStringList& span : {QStringList{}, QStringList{"--from", "100", "--to", "150.5"}}) {
+        SCOPED_TRACE(span.join(' ').toStdString());
+        ASSERT_EQ(Run(args + span), 0) << err.toStdString();
+        EXPECT_EQ(err.toStdString(), "");
+        WholeRunLog log(dir.filePath("run.txt").toStdString());
+        (void)log.Refresh();
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        const auto clock = log.Clock(zone);
+        ASSERT_TRUE(clock.has_value());
+        std::optional<TimeSpan> shown;
+        if (!span.isEmpty())
+            shown = TimeSpan{100, 150.5};
+        const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
+        EXPECT_TRUE(picture == DrawPlotPicture(QSize(640, 415), log.Samples(), shown, clock,
+                                               PlotHeading(log.Path(), log.Start().started, zone))
+                                   .image);
+        QImage window(640, 415 - HeadingHeight(640, 415), QImage::Format_RGB32);
+        (void)PaintWholeRun(window, log.Samples(), shown, nullptr, clock);
+        EXPECT_TRUE(ChartPart(picture) == window);
+        EXPECT_FALSE(ChartPart(picture) == DrawPlotPicture(QSize(640, 415), log.Samples(), shown, std::nullopt,
+                                                           "run.txt").image.copy(0, HeadingHeight(640, 415), 640,
+                                                                                 window.height()))
+            << "the clock's axis differs from the seconds'";
+    }
+}
+
+// Notes beside the log are marked at their times, with their texts: the
+// picture is the chart drawn with them, and a line of the notes' colour
+// stands at the note's column where the picture without notes has none.
+TEST_F(Plot, MarksNotesAtTheirTimesWithTheirTexts)
+{
+    Write("run.txt", Log(300));
+    ASSERT_EQ(Run({"--plot", "@/run.txt", "--png", "@/plain.png", "--size", "640x415"}), 0) << err.toStdString();
+    Write("run.txt.notes", "100.000\t2026-12-18T01:02:03.000Z\tsample heated\r\n");
+    ASSERT_EQ(Run({"--plot", "@/run.txt", "--png", "@/out.png", "--size", "640x415"}), 0) << err.toStdString();
+    WholeRunLog log(dir.filePath("run.txt").toStdString());
+    (void)log.Refresh();
+    ASSERT_EQ(log.Notes().size(), 1u);
+    const PlotPicture expected = DrawPlotPicture(QSize(640, 415), log.Samples(), std::nullopt, std::nullopt, "run.txt");
+    const QImage picture = QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32);
+    const QImage plain = QImage(dir.filePath("plain.png")).convertToFormat(QImage::Format_RGB32);
+    EXPECT_TRUE(picture == expected.image);
+    const WholeRunLayout& l = expected.layout;
+    const int x = static_cast<int>((100 - l.xMin) * l.xScale + l.xOrg);
+    const int band = HeadingHeight(640, 415);
+    const QRgb note = qRgb(kNoteColour & 0xFF, (kNoteColour >> 8) & 0xFF, kNoteColour >> 16);
+    EXPECT_EQ(picture.pixel(x, band + l.frame.top + 7), note) << "the line at 100 s";
+    EXPECT_EQ(picture.pixel(x, band + (l.frame.top + l.frame.bottom) / 2 + 1) == note ||
+                  picture.pixel(x, band + (l.frame.top + l.frame.bottom) / 2 + 4) == note,
+              true)
+        << "dashed down the chart";
+    const QRect text(x + 6, band + l.frame.top, 120, 16);
+    EXPECT_FALSE(picture.copy(text) == plain.copy(text)) << "the note's text beside its flag";
+    int noteColoured = 0;
+    for (int y = 0; y < plain.height(); ++y)
+        for (int col = 0; col < plain.width(); ++col)
+            noteColoured += plain.pixel(col, y) == note ? 1 : 0;
+    EXPECT_EQ(noteColoured, 0);
+}
+
+TEST(PlotHeadingTest, NamesTheLogAndItsStartOnTheClock)
+{
+    const QDateTime started = QDateTime::fromString("2026-12-18T22:58:30.000Z", Qt::ISODateWithMs);
+    EXPECT_EQ(PlotHeading("/data/run.txt", started, QTimeZone("Europe/Berlin")).toStdString(),
+              "run.txt, started 2026-12-18T23:58:30+01:00");
+    EXPECT_EQ(PlotHeading("/data/run.txt", QDateTime(), QTimeZone("Europe/Berlin")).toStdString(), "run.txt");
 }
 
 // A FIFO where the run record would be (run.txt.json) is no record: the
@@ -146,8 +243,7 @@ TEST_F(Plot, AFifoInPlaceOfTheRecordHoldsNothing)
     Write("run.txt", Log(30));
     WholeRunLog log(dir.filePath("run.txt").toStdString());
     ASSERT_EQ(log.Refresh(), LogReader::Change::Reread); // before the FIFO: no record
-    QImage expected(300, 200, QImage::Format_RGB32);
-    (void)PaintWholeRun(expected, log.Samples(), std::nullopt, nullptr);
+    const QImage expected = DrawPlotPicture(QSize(300, 200), log.Samples(), std::nullopt, std::nullopt, "run.txt").image;
     const QByteArray record = dir.filePath("run.txt.json").toLocal8Bit();
     ASSERT_EQ(::mkfifo(record.constData(), 0600), 0);
     for (const bool withWriter : {false, true}) {
@@ -185,8 +281,7 @@ TEST_F(Plot, WritesIntoPipesAndDevicesInsteadOfReplacingThem)
     png.resize(got);
     WholeRunLog log(dir.filePath("run.txt").toStdString());
     (void)log.Refresh();
-    QImage expected(300, 200, QImage::Format_RGB32);
-    (void)PaintWholeRun(expected, log.Samples(), std::nullopt, nullptr);
+    const QImage expected = DrawPlotPicture(QSize(300, 200), log.Samples(), std::nullopt, std::nullopt, "run.txt").image;
     EXPECT_TRUE(QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32) == expected);
 
     EXPECT_EQ(Run({"--plot", "@/run.txt", "--png", "/dev/full"}), 1);
