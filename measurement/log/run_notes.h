@@ -1,21 +1,35 @@
 #pragma once
-// The notes beside a log, LOG.notes: one line a note,
-// "SECONDS<TAB>ISO<TAB>TEXT\r\n", appended and flushed.
+// Notes on a run's timeline ("sample heated"), kept in LOG.notes beside the
+// log: one line per note, SECONDS<TAB>ISO-8601<TAB>TEXT. The window and a
+// shell may both add notes while a run writes its log, so each note is one
+// appended, flushed write that no other writer can split.
 #include <string>
 #include <vector>
 
 namespace vesk {
 
 struct RunNote {
-    double seconds = 0;  // seconds since the run's Start
-    std::string instant; // ISO 8601 UTC instant as written, e.g. 2026-12-18T01:02:03.456Z
-    std::string text;    // one line: tabs and line breaks were made spaces when written
+    double seconds = 0;   // since the run's Start
+    std::string instant;  // ISO 8601 UTC, as written: 2026-12-18T01:02:03.456Z
+    std::string text;     // one line: tabs and line breaks became spaces
 };
 
-std::string NotesPathFor(const std::string& logPath); // LOG + ".notes"
-// Appends one line in one write, flushed; false with the reason.
+std::string NotesPathFor(const std::string& logPath);
+
+// The text as a note keeps it: control characters (tabs, line breaks)
+// become spaces, and the ends are trimmed. Empty when nothing is left.
+std::string NoteText(const std::string& typed);
+
+// Appends the note to LOG.notes (made when missing) in one write, flushed
+// to the disk; false with the reason. A write the disk cut short is
+// taken back, so a reader never sees half a note.
 bool AppendNote(const std::string& logPath, const RunNote& note, std::string* error);
-// The notes in file order, sorted by seconds; a missing or unreadable file gives none, bad lines are skipped.
+
+// The notes beside a log, by time. A missing or unreadable file has none;
+// lines that are not notes are passed over.
 std::vector<RunNote> ReadNotes(const std::string& logPath);
+
+// The notes file's bytes read as notes, by time (stable for equal times).
+std::vector<RunNote> ParseNotes(const std::string& bytes);
 
 } // namespace vesk
