@@ -3,6 +3,8 @@
 #include "app/cli/command_line.h"
 #include "app/cli/exit_status.h"
 #include "app/headless/run_without_window.h"
+#include "app/results/export_command.h"
+#include "app/results/stats_command.h"
 #include "app/whole_run/plot_command.h"
 #include "app/vesk_app.h"
 
@@ -32,6 +34,10 @@ int main(int argc, char** argv)
     }
     if (commandLine.plot)
         return vesk::RunPlot(*commandLine.plot, argc, argv);
+    if (commandLine.stats)
+        return vesk::RunStats(*commandLine.stats);
+    if (commandLine.exportCsv)
+        return vesk::RunExport(*commandLine.exportCsv);
     if (commandLine.noWindow)
         return vesk::RunWithoutWindow(commandLine, argc, argv);
     if (!vesk::DisplayAvailable()) {
