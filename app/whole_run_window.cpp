@@ -1,6 +1,7 @@
 #include "app/whole_run_window.h"
 
 #include "app/whole_run/whole_run_image.h"
+#include "app/whole_run_results.h"
 #include "chart/chart_zoom.h"
 #include "common/number_format.h"
 
@@ -100,6 +101,8 @@ WholeRunWindow::WholeRunWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_chart, 1);
     layout->addLayout(bottom);
+    m_results = new WholeRunResults(this);
+    layout->addWidget(m_results);
     connect(m_open, &QPushButton::clicked, this, &WholeRunWindow::OpenLog);
     chooseLog = [this] {
         return QFileDialog::getOpenFileName(this, QStringLiteral("Open Log"), QFileInfo(LogPath()).path(),
@@ -158,6 +161,7 @@ void WholeRunWindow::Redraw()
     m_stale = true;
     m_chart->update();
     ShowReadOut();
+    m_results->Refresh();
 }
 
 void WholeRunWindow::ZoomTo(const std::optional<TimeSpan>& span)

@@ -20,6 +20,7 @@ class QPushButton;
 namespace vesk {
 
 class WholeRunCanvas;
+class WholeRunResults;
 
 class WholeRunWindow : public QWidget {
     Q_OBJECT
@@ -43,6 +44,7 @@ public:
     QString ReadOutText() const;
     // The chart as last drawn.
     const QImage& Canvas() const { return m_canvas; }
+    WholeRunResults* Results() const { return m_results; }
 
     // Asks for a log to show; the file dialog unless a test puts another.
     std::function<QString()> chooseLog;
@@ -68,6 +70,7 @@ private:
     std::optional<int> m_pointer;
     WholeRunCanvas* m_chart = nullptr;
     QLabel* m_readOut = nullptr;
+    WholeRunResults* m_results = nullptr; // the shown span's figures, export and picture
     QPushButton* m_open = nullptr;
     QTimer m_follow;
 };
