@@ -322,6 +322,26 @@ CommandLine ParseCommandLine(const QStringList& args)
     return Parser(args).Parse();
 }
 
+namespace {
+
+// --help's part on a log's figures and its export.
+QString ResultsUsage()
+{
+    return QStringLiteral(
+        "A log's figures and its export, without a display:\n"
+        "  --stats LOG         print the count, gaps, minimum, maximum, mean, standard\n"
+        "                      deviation and drift per hour of the log's samples\n"
+        "  --json              ... as JSON\n"
+        "  --export LOG        write the log's lines as CSV (with the times on the\n"
+        "                      clock and the notes) ...\n"
+        "  --csv OUT           ... into this file, - for standard output (required)\n"
+        "  --from S, --to S    only the span between these seconds since Start\n"
+        "Exit status: 0 written, 1 log unreadable, nothing to write, or output not\n"
+        "written, 2 bad options.");
+}
+
+} // namespace
+
 QString UsageText()
 {
     return QStringLiteral(
@@ -376,17 +396,8 @@ QString UsageText()
         "  --from S, --to S    only the span between these seconds since Start\n"
         "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
         "written, 2 bad options.\n"
-        "\n"
-        "A log's figures and its export, without a display:\n"
-        "  --stats LOG         print the count, gaps, minimum, maximum, mean, standard\n"
-        "                      deviation and drift per hour of the log's samples\n"
-        "  --json              ... as JSON\n"
-        "  --export LOG        write the log's lines as CSV (with the times on the\n"
-        "                      clock and the notes) ...\n"
-        "  --csv OUT           ... into this file, - for standard output (required)\n"
-        "  --from S, --to S    only the span between these seconds since Start\n"
-        "Exit status: 0 written, 1 log unreadable, nothing to write, or output not\n"
-        "written, 2 bad options.");
+        "\n") +
+           ResultsUsage();
 }
 
 bool DisplayAvailable()
