@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 
-#include <cstdio>
 #include <cstdlib>
 
 namespace vesk {
@@ -31,6 +30,15 @@ void CivilFromDays(std::int64_t days, int& year, int& month, int& day)
     year = static_cast<int>(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
+// The number in exactly width digits, zeros in front.
+void AppendDigits(std::string& out, std::int64_t value, int width)
+{
+    char digits[20];
+    for (int i = width - 1; i >= 0; --i, value /= 10)
+        digits[i] = static_cast<char>('0' + value % 10);
+    out.append(digits, static_cast<std::size_t>(width));
+}
+
 // "YYYY-MM-DDTHH:MM:SS.mmm" of an instant on a clock ms ahead of the epoch.
 void AppendClock(std::string& out, std::int64_t ms)
 {
@@ -38,11 +46,19 @@ void AppendClock(std::string& out, std::int64_t ms)
     const std::int64_t inDay = ms - days * kMsPerDay;
     int year = 0, month = 0, day = 0;
     CivilFromDays(days, year, month, day);
-    char text[32];
-    const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%03d", year, month, day,
-                                static_cast<int>(inDay / 3600000), static_cast<int>(inDay / 60000 % 60),
-                                static_cast<int>(inDay / 1000 % 60), static_cast<int>(inDay % 1000));
-    out.append(text, static_cast<std::size_t>(n));
+    AppendDigits(out, year, 4);
+    out += '-';
+    AppendDigits(out, month, 2);
+    out += '-';
+    AppendDigits(out, day, 2);
+    out += 'T';
+    AppendDigits(out, inDay / 3600000, 2);
+    out += ':';
+    AppendDigits(out, inDay / 60000 % 60, 2);
+    out += ':';
+    AppendDigits(out, inDay / 1000 % 60, 2);
+    out += '.';
+    AppendDigits(out, inDay % 1000, 3);
 }
 
 } // namespace
@@ -77,9 +93,10 @@ void LocalInstants::Append(std::string& out, std::int64_t ms)
     }
     AppendClock(out, ms + std::int64_t{m_offset} * 1000);
     const int minutes = std::abs(m_offset) / 60;
-    char text[8];
-    const int n = std::snprintf(text, sizeof text, "%c%02d:%02d", m_offset < 0 ? '-' : '+', minutes / 60, minutes % 60);
-    out.append(text, static_cast<std::size_t>(n));
+    out += m_offset < 0 ? '-' : '+';
+    AppendDigits(out, minutes / 60, 2);
+    out += ':';
+    AppendDigits(out, minutes % 60, 2);
 }
 
 } // namespace vesk
