@@ -10,6 +10,7 @@ enum : int {
     MeasurementStop = 32778,
     ViewWholeRun = 32779,
     MeasurementLimits = 32780,
+    MeasurementAddNote = 32781,
     FileNew = 57600,
     FileOpen = 57601,
     FileSave = 57603,

@@ -2,6 +2,7 @@
 #include "common/broken_pipe.h"
 #include "app/cli/command_line.h"
 #include "app/cli/exit_status.h"
+#include "app/cli/note_command.h"
 #include "app/headless/run_without_window.h"
 #include "app/results/export_command.h"
 #include "app/results/stats_command.h"
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
     case vesk::CommandLine::Run:
         break;
     }
+    if (commandLine.note)
+        return vesk::RunNoteCommand(*commandLine.note, QDateTime::currentDateTimeUtc(), stderr);
     if (commandLine.plot)
         return vesk::RunPlot(*commandLine.plot, argc, argv);
     if (commandLine.stats)

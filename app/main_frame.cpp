@@ -6,10 +6,12 @@
 #include "app/string_table.h"
 #include "app/whole_run_window.h"
 #include "measurement/log/log_reader.h"
+#include "measurement/log/run_notes.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -32,6 +34,7 @@ constexpr MenuEntry kMenu[] = {
     {"Measurement", "Stop", cmd::MeasurementStop},
     {"Measurement", nullptr, 0},
     {"Measurement", "Limits...", cmd::MeasurementLimits},
+    {"Measurement", "Add Note...", cmd::MeasurementAddNote},
     {"&View", "&Toolbar", cmd::ViewToolbar},
     {"&View", "&Status Bar", cmd::ViewStatusBar},
     {"&View", nullptr, 0},
@@ -86,6 +89,13 @@ CMainFrame::CMainFrame(CVeskDoc& doc, CVeskView* view, QWidget* parent)
     };
     m_doc.chooseSaveFile = [this] {
         return QFileDialog::getSaveFileName(this, QString(), QString(), QStringLiteral("All Files (*)"));
+    };
+    askNote = [this]() -> std::optional<QString> {
+        bool ok = false;
+        const QString text = QInputDialog::getText(this, QStringLiteral("Add Note"),
+                                                   QStringLiteral("Note at this time of the run:"),
+                                                   QLineEdit::Normal, QString(), &ok);
+        return ok ? std::optional<QString>(text) : std::nullopt;
     };
     showAbout = [this] {
         CAboutDlg about(this);
@@ -293,6 +303,8 @@ void CMainFrame::OnUpdateCommand(int id, QAction* action)
         m_view->OnUpdateMeasurementStart(&ui);
     else if (id == cmd::MeasurementStop)
         m_view->OnUpdateMeasurementStop(&ui);
+    else if (id == cmd::MeasurementAddNote)
+        ui.Enable(m_view->IsRunning()); // a note belongs to a run's timeline
     else if (id == cmd::ViewStatusBar)
         ui.SetCheck(statusBar()->isVisible());
     // Everything else stays enabled and unchecked.
@@ -338,6 +350,10 @@ void CMainFrame::OnCommand(int id)
         if (m_view->Alarms().Edit(this))
             ShowIdleText();
         break;
+    case cmd::MeasurementAddNote:
+        if (m_view->IsRunning())
+            AddNote();
+        break;
     case cmd::ViewWholeRun:
         ShowWholeRun(QString::fromStdString(m_runLog));
         break;
@@ -348,6 +364,21 @@ void CMainFrame::OnCommand(int id)
     default:
         break; // the toolbar, editing and pane commands do nothing here
     }
+}
+
+void CMainFrame::AddNote()
+{
+    const std::optional<QString> typed = askNote();
+    if (!typed || NoteText(typed->toStdString()).empty())
+        return;
+    const RunAccount account = m_view->Run().Account();
+    const RunNote note = NoteAt(account.started, QDateTime::currentDateTimeUtc(), typed->toStdString());
+    std::string error;
+    if (!AppendNote(account.lines.path, note, &error))
+        m_view->messageBox(QStringLiteral("Can't add the note to %1: %2")
+                               .arg(QString::fromStdString(NotesPathFor(account.lines.path)),
+                                    QString::fromStdString(error)),
+                           LoadString(str::AppName), QString());
 }
 
 void CMainFrame::UpdateTitle()

@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMainWindow>
+#include <optional>
 #include <memory>
 
 class QLabel;
@@ -41,6 +42,8 @@ public:
 
     std::function<QString()> chooseOpenFile;
     std::function<void()> showAbout;
+    // Measurement > Add Note...: the note's text, none on Cancel.
+    std::function<std::optional<QString>()> askNote;
 
 protected:
     bool event(QEvent* event) override;
@@ -57,6 +60,7 @@ private:
     void UpdateKeyPanes();
     void OnUpdateCommand(int id, QAction* action);
     void FollowRun();
+    void AddNote();
 
     CVeskDoc& m_doc;
     CVeskView* m_view;

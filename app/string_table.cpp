@@ -20,6 +20,7 @@ QString LoadString(int id)
         {cmd::IndicatorScroll, QStringLiteral("SCRL")},
         {cmd::ViewToolbar, QStringLiteral("Show or hide the toolbar\nToggle ToolBar")},
         {cmd::ViewStatusBar, QStringLiteral("Show or hide the status bar\nToggle StatusBar")},
+        {cmd::MeasurementAddNote, QStringLiteral("Note on the run's timeline what happened now\nAdd Note")},
         {cmd::ViewWholeRun, QStringLiteral("Chart every sample of the run's log in a window of its own\nWhole Run")},
         {str::Untitled, QStringLiteral("Untitled")},
     };

@@ -60,6 +60,7 @@ install(FILES ${_vesk_resources}/systemd/system/vesk-tmpfiles.conf DESTINATION l
 
 # The package's name, lower case, as Debian names the folder.
 set(_vesk_docdir ${CMAKE_INSTALL_DATADIR}/doc/vesk)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${_vesk_resources}/debian/copyright
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/run-record.md
+              ${_vesk_resources}/debian/copyright
               ${PROJECT_BINARY_DIR}/resources/changelog.Debian.gz
   DESTINATION ${_vesk_docdir})

@@ -28,6 +28,12 @@ for page in "$usr"/share/man/man1/*.1.gz; do
   mandoc -T lint -W warning "$page"
 done
 
+step "the documents the manual names are installed"
+for doc in $(zcat "$usr/share/man/man1/vesk.1.gz" | grep -o '/usr/share/doc/vesk/[A-Za-z0-9._-]*' | sort -u); do
+  [ -f "$scratch/root$doc" ] || { echo "check-package: the manual names $doc, which is not installed" >&2; exit 1; }
+  echo "$doc"
+done
+
 # Documentation=man:vesk(1) is looked up with man: the installed pages.
 export MANPATH=$usr/share/man
 export XDG_RUNTIME_DIR=$scratch/runtime # a user manager's folder, for --user

@@ -2,6 +2,8 @@
 
 #include "common/app_identity.h"
 #include "app/cli/simulator_process.h"
+#include "app/cli/whole_number.h"
+#include "measurement/log/run_notes.h"
 
 #include <QHash>
 #include <QSet>
@@ -31,6 +33,8 @@ public:
 private:
     void Take(const QString& arg)
     {
+        if (arg != QLatin1String("--note") && !arg.startsWith(QLatin1String("--note=")))
+            m_notNote = true;
         if (m_onlyFiles || arg == QLatin1String("-") || !arg.startsWith(QLatin1Char('-')))
             return TakeFile(arg);
         if (arg == QLatin1String("--"))
@@ -69,7 +73,7 @@ private:
             QStringLiteral("--output"), QStringLiteral("--interval"), QStringLiteral("--time"),
             QStringLiteral("--plot"),   QStringLiteral("--png"),      QStringLiteral("--size"),
             QStringLiteral("--from"),   QStringLiteral("--to"),       QStringLiteral("--stats"),
-            QStringLiteral("--export"), QStringLiteral("--csv")};
+            QStringLiteral("--export"), QStringLiteral("--csv"),      QStringLiteral("--note")};
         if (!kValued.contains(name) && !kWatchOptionNames.contains(name))
             return Fail(QStringLiteral("unknown option '%1' (try --help)").arg(arg));
         QString value;
@@ -79,12 +83,16 @@ private:
             value = m_args[m_next++];
         else
             return Fail(QStringLiteral("option %1 needs a value").arg(name));
+        if (!NumberInFull(name, value))
+            return;
         if (name == QLatin1String("--port"))
             TakePort(value);
         else if (name == QLatin1String("--demo-run"))
             TakeDemoRun(value);
         else if (name == QLatin1String("--sim-fault"))
             TakeSimFault(value);
+        else if (name == QLatin1String("--note"))
+            TakeNote(value);
         else if (kPlotOptions.contains(name))
             TakePlotValue(name, value); // --from and --to too: one reading of them for every request
         else if (name == QLatin1String("--stats") || name == QLatin1String("--export") ||
@@ -92,6 +100,27 @@ private:
             TakeResultValue(name, value);
         else
             TakeRunValue(name, value);
+    }
+
+    bool NumberInFull(const QString& name, const QString& value)
+    {
+        const std::optional<NumberKind> kind = NumberOptionKind(name);
+        if (!kind)
+            return true;
+        if (*kind == NumberKind::Integer ? ReadWholeInteger(value).has_value() : ReadWholeReal(value).has_value())
+            return true;
+        Fail(QStringLiteral("bad %1 '%2': expected %3, and nothing else")
+                 .arg(name, value,
+                      *kind == NumberKind::Integer ? QStringLiteral("a whole number") : QStringLiteral("a number")));
+        return false;
+    }
+
+    // --note LOG TEXT: the text is the next argument whatever it looks like.
+    void TakeNote(const QString& log)
+    {
+        if (m_next >= m_args.size())
+            return Fail(QStringLiteral("--note needs a log file and the note's text"));
+        m_note = NoteRequest{log.toStdString(), m_args[m_next++].toStdString()};
     }
 
     // The Setup dialog's values of a run without a window.
@@ -123,28 +152,22 @@ private:
         } else if (name == QLatin1String("--size")) {
             TakePlotSize(value);
         } else {
-            // QString::toDouble reads the C form whatever the locale.
-            bool ok = false;
-            const double seconds = value.toDouble(&ok);
-            if (!ok || !std::isfinite(seconds))
-                return Fail(QStringLiteral("bad %1 '%2': expected seconds since Start").arg(name, value));
-            (name == QLatin1String("--from") ? plot.from : plot.to) = seconds;
+            (name == QLatin1String("--from") ? plot.from : plot.to) = *ReadWholeReal(value); // checked whole
         }
     }
 
     void TakePlotSize(const QString& value)
     {
         const QStringList parts = value.split(QLatin1Char('x'));
-        bool okW = false, okH = false;
-        const int w = parts.size() == 2 ? parts[0].toInt(&okW) : 0;
-        const int h = parts.size() == 2 ? parts[1].toInt(&okH) : 0;
-        if (!okW || !okH || w < kMinPlotSide || h < kMinPlotSide || w > kMaxPlotSide || h > kMaxPlotSide)
+        const std::optional<long long> w = parts.size() == 2 ? ReadWholeInteger(parts[0]) : std::nullopt;
+        const std::optional<long long> h = parts.size() == 2 ? ReadWholeInteger(parts[1]) : std::nullopt;
+        if (!w || !h || *w < kMinPlotSide || *h < kMinPlotSide || *w > kMaxPlotSide || *h > kMaxPlotSide)
             return Fail(QStringLiteral("bad --size '%1': expected WIDTHxHEIGHT, each %2 to %3 pixels")
                             .arg(value)
                             .arg(kMinPlotSide)
                             .arg(kMaxPlotSide));
-        m_plot.width = w;
-        m_plot.height = h;
+        m_plot.width = static_cast<int>(*w);
+        m_plot.height = static_cast<int>(*h);
     }
 
     void CheckPlot()
@@ -209,6 +232,17 @@ private:
             m_result.exportCsv = ExportRequest{log, m_csv, m_plot.from, m_plot.to};
     }
 
+    void CheckNote()
+    {
+        if (m_note->log.empty())
+            return Fail(QStringLiteral("--note needs a log file"));
+        if (NoteText(m_note->text).empty())
+            return Fail(QStringLiteral("--note needs the note's text"));
+        if (m_notNote)
+            return Fail(QStringLiteral("--note takes only a log file and the note's text"));
+        m_result.note = m_note;
+    }
+
     void TakePort(const QString& binding)
     {
         // A bare COMn chooses the port of a run without a window.
@@ -235,11 +269,10 @@ private:
 
     void TakeDemoRun(const QString& value)
     {
-        bool ok = false;
-        const int seconds = value.toInt(&ok);
-        if (!ok || seconds < 0)
+        const long long seconds = *ReadWholeInteger(value); // checked whole
+        if (seconds < 0 || seconds > 1000000000)
             return Fail(QStringLiteral("bad --demo-run '%1': expected a number of seconds").arg(value));
-        m_result.demoRunSeconds = seconds;
+        m_result.demoRunSeconds = static_cast<int>(seconds);
     }
 
     // The simulated instrument knows its faults and refuses an unknown one
@@ -261,7 +294,9 @@ private:
     // silently lost; say so instead.
     void CheckCombination()
     {
-        if (!m_resultOptions.isEmpty())
+        if (m_note)
+            CheckNote();
+        else if (!m_resultOptions.isEmpty())
             CheckResults();
         else if (!m_plotOptions.isEmpty())
             CheckPlot();
@@ -312,6 +347,8 @@ private:
     QStringList m_resultOptions;             // --stats, --export, --csv, --json, in their order
     QHash<QString, std::string> m_resultLogs; // the log of --stats or --export
     std::string m_csv;
+    std::optional<NoteRequest> m_note;
+    bool m_notNote = false; // an argument that --note does not take
     CommandLine m_result;
 };
 
@@ -323,6 +360,19 @@ CommandLine ParseCommandLine(const QStringList& args)
 }
 
 namespace {
+
+// --help's part on notes.
+QString NoteUsage()
+{
+    return QStringLiteral(
+        "A note on a run's timeline, from a shell (for a run as a service):\n"
+        "  --note LOG TEXT     append TEXT to LOG.notes at the time since the run's\n"
+        "                      Start (from LOG.json); the Whole Run window, --plot\n"
+        "                      and the export show it\n"
+        "Exit status: 0 note added, 1 no run record or note not written, 2 bad\n"
+        "options.\n"
+        "\n");
+}
 
 // --help's part on a log's figures and its export.
 QString ResultsUsage()
@@ -350,6 +400,7 @@ QString UsageText()
         "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S]\n"
         "       vesk --stats LOG [--from S] [--to S] [--json]\n"
         "       vesk --export LOG --csv OUT [--from S] [--to S]\n"
+        "       vesk --note LOG TEXT\n"
         "A data logger for a Keithley 2400 Sourcemeter on a serial line.\n"
         "\n"
         "Options:\n"
@@ -397,7 +448,7 @@ QString UsageText()
         "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
         "written, 2 bad options.\n"
         "\n") +
-           ResultsUsage();
+           NoteUsage() + ResultsUsage();
 }
 
 bool DisplayAvailable()

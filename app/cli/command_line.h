@@ -1,4 +1,5 @@
 #pragma once
+#include "app/cli/note_request.h"
 #include "app/cli/plot_request.h"
 #include "app/cli/result_requests.h"
 #include "app/cli/watch_options.h"
@@ -49,6 +50,8 @@ struct CommandLine {
     std::optional<StatsRequest> stats;
     // --export LOG --csv OUT: write a log (or a span of it) as CSV and exit.
     std::optional<ExportRequest> exportCsv;
+    // --note LOG TEXT: add a note to the log's notes and exit.
+    std::optional<NoteRequest> note;
 };
 
 // Reads the program's arguments; args[0] is the program itself, as in

@@ -102,6 +102,12 @@ std::string NoteText(const std::string& typed)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
+RunNote NoteAt(const QDateTime& started, const QDateTime& now, const std::string& text)
+{
+    return RunNote{static_cast<double>(started.msecsTo(now)) / 1000.0,
+                   now.toUTC().toString(Qt::ISODateWithMs).toStdString(), NoteText(text)};
+}
+
 bool AppendNote(const std::string& logPath, const RunNote& note, std::string* error)
 {
     const std::string line = FormatFixed(note.seconds, 3) + '\t' + note.instant + '\t' + NoteText(note.text) + "\r\n";

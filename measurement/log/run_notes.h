@@ -3,6 +3,8 @@
 // log: one line per note, SECONDS<TAB>ISO-8601<TAB>TEXT. The window and a
 // shell may both add notes while a run writes its log, so each note is one
 // appended, flushed write that no other writer can split.
+#include <QDateTime>
+
 #include <string>
 #include <vector>
 
@@ -19,6 +21,10 @@ std::string NotesPathFor(const std::string& logPath);
 // The text as a note keeps it: control characters (tabs, line breaks)
 // become spaces, and the ends are trimmed. Empty when nothing is left.
 std::string NoteText(const std::string& typed);
+
+// The note made at the instant now in a run started at the instant started:
+// its seconds on the wall clock since then, as a continued run counts them.
+RunNote NoteAt(const QDateTime& started, const QDateTime& now, const std::string& text);
 
 // Appends the note to LOG.notes (made when missing) in one write, flushed
 // to the disk; false with the reason. A write the disk cut short is

@@ -81,10 +81,11 @@ protected:
 TEST_F(LimitsWindow, ItemFollowsStartAndStopAfterASeparator)
 {
     const QList<QAction*> items = MenuOf(cmd::MeasurementLimits)->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[1], frame->Action(cmd::MeasurementStop));
     EXPECT_TRUE(items[2]->isSeparator());
     EXPECT_EQ(items[3]->text(), "Limits...");
+    EXPECT_EQ(items[4]->text(), "Add Note...");
 }
 
 TEST_F(LimitsWindow, AppliedFromTheNextSampleDuringARunAndRemembered)

@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, PlotRefusal, ::testing::Values(
     Refusal{"SizeNotASize", {"--plot", "@/run.txt", "--png", "@/out.png", "--size=big"}, 2,
             "vesk: bad --size 'big': expected WIDTHxHEIGHT, each 100 to 10000 pixels\n"},
     Refusal{"FromNotANumber", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1,5"}, 2,
-            "vesk: bad --from '1,5': expected seconds since Start\n"},
+            "vesk: bad --from '1,5': expected a number, and nothing else\n"},
     Refusal{"FromAfterTo", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "9", "--to", "3"}, 2,
             "vesk: --from must be before --to\n"},
     Refusal{"SpanAfterTheLog", {"--plot", "@/run.txt", "--png", "@/out.png", "--from", "1000"}, 1,
