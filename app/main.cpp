@@ -4,6 +4,8 @@
 #include "app/cli/exit_status.h"
 #include "app/cli/note_command.h"
 #include "app/headless/run_without_window.h"
+#include "app/results/export_command.h"
+#include "app/results/stats_command.h"
 #include "app/whole_run/plot_command.h"
 #include "app/vesk_app.h"
 
@@ -35,6 +37,10 @@ int main(int argc, char** argv)
         return vesk::RunNoteCommand(*commandLine.note, QDateTime::currentDateTimeUtc(), stderr);
     if (commandLine.plot)
         return vesk::RunPlot(*commandLine.plot, argc, argv);
+    if (commandLine.stats)
+        return vesk::RunStats(*commandLine.stats);
+    if (commandLine.exportCsv)
+        return vesk::RunExport(*commandLine.exportCsv);
     if (commandLine.noWindow)
         return vesk::RunWithoutWindow(commandLine, argc, argv);
     if (!vesk::DisplayAvailable()) {

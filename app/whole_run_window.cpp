@@ -1,6 +1,7 @@
 #include "app/whole_run_window.h"
 
 #include "app/whole_run/whole_run_image.h"
+#include "app/whole_run_results.h"
 #include "chart/chart_zoom.h"
 #include "common/number_format.h"
 
@@ -126,6 +127,8 @@ WholeRunWindow::WholeRunWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_chart, 1);
     layout->addLayout(bottom);
+    m_results = new WholeRunResults(this);
+    layout->addWidget(m_results);
     connect(m_open, &QPushButton::clicked, this, &WholeRunWindow::OpenLog);
     connect(m_clock, &QCheckBox::toggled, this, &WholeRunWindow::ShowClockTime);
     chooseLog = [this] {
@@ -185,6 +188,7 @@ void WholeRunWindow::Redraw()
     m_stale = true;
     m_chart->update();
     ShowReadOut();
+    m_results->Refresh();
 }
 
 void WholeRunWindow::ZoomTo(const std::optional<TimeSpan>& span)

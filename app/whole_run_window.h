@@ -24,6 +24,7 @@ class QSettings;
 namespace vesk {
 
 class WholeRunCanvas;
+class WholeRunResults;
 
 class WholeRunWindow : public QWidget {
     Q_OBJECT
@@ -60,6 +61,7 @@ public:
     QString NoteUnderPointer() const;
     // The chart as last drawn.
     const QImage& Canvas() const { return m_canvas; }
+    WholeRunResults* Results() const { return m_results; }
 
     // Asks for a log to show; the file dialog unless a test puts another.
     std::function<QString()> chooseLog;
@@ -85,6 +87,7 @@ private:
     std::optional<int> m_pointer;
     WholeRunCanvas* m_chart = nullptr;
     QLabel* m_readOut = nullptr;
+    WholeRunResults* m_results = nullptr; // the shown span's figures, export and picture
     QPushButton* m_open = nullptr;
     QCheckBox* m_clock = nullptr;
     QSettings* m_settings = nullptr;

@@ -3,6 +3,7 @@
 #include "chart/clock_ticks.h"
 #include "chart/graph.h"
 #include "chart/graph_ticks.h"
+#include "common/sample_gaps.h"
 
 #include <algorithm>
 #include <cmath>
@@ -161,18 +162,7 @@ RECT WholeRunArea(int width, int height)
 
 double GapAfter(const RunSamples& s)
 {
-    if (s.interval > 0)
-        return 1.5 * s.interval;
-    // The usual step of the first few: a failed sample among them must not
-    // set the measure.
-    std::vector<double> steps;
-    for (std::size_t i = 1; i < s.count && steps.size() < 16; ++i)
-        if (s.time[i] > s.time[i - 1])
-            steps.push_back(s.time[i] - s.time[i - 1]);
-    if (steps.empty())
-        return 0;
-    std::nth_element(steps.begin(), steps.begin() + static_cast<std::ptrdiff_t>(steps.size() / 2), steps.end());
-    return 1.5 * steps[steps.size() / 2];
+    return GapAfter(s.time, s.count, s.interval);
 }
 
 WholeRunLayout DrawWholeRun(CDC* pDC, const RECT& area, const RunSamples& s, const std::optional<TimeSpan>& span,

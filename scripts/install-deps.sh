@@ -9,7 +9,8 @@
 #   package     run, plus what builds the Debian package (dpkg-shlibdeps) and
 #               the checkers a distribution runs on it: lintian, appstreamcli,
 #               desktop-file-validate, mandoc, systemd-analyze
-#   bench       test, plus gnuplot and matplotlib to draw beside --plot
+#   bench       test, plus gnuplot and matplotlib to draw beside --plot, and
+#               pandas to compute beside --stats and --export
 # Names are real package names, so that dpkg reports them as installed and a
 # complete machine asks for nothing (no apt-get update, no password).
 set -euo pipefail
@@ -19,7 +20,7 @@ test=(libgtest-dev libgmock-dev libbenchmark-dev locales-all)
 screenshot=(xvfb xauth x11-apps x11-utils xdotool imagemagick openbox) # openbox: title bars
 fuzz=(clang libclang-rt-dev) # libFuzzer: its runtime is only recommended by clang
 package=(dpkg-dev file lintian appstream desktop-file-utils mandoc systemd)
-bench=(gnuplot-nox python3-matplotlib)
+bench=(gnuplot-nox python3-matplotlib python3-pandas) # pandas: beside --stats and --export
 
 packages=("${run[@]}")
 for task in "${@:-run}"; do

@@ -5,6 +5,7 @@
 #include "app/cli/whole_number.h"
 #include "measurement/log/run_notes.h"
 
+#include <QHash>
 #include <QSet>
 #include <cmath>
 #include <string>
@@ -58,6 +59,8 @@ private:
         } else if (arg == QLatin1String("--clock")) {
             m_plotOptions << arg;
             m_plot.clock = true;
+        } else if (arg == QLatin1String("--json")) {
+            m_resultOptions << arg;
         }
         else
             TakeValued(arg);
@@ -72,7 +75,8 @@ private:
             QStringLiteral("--port"),   QStringLiteral("--demo-run"), QStringLiteral("--sim-fault"),
             QStringLiteral("--output"), QStringLiteral("--interval"), QStringLiteral("--time"),
             QStringLiteral("--plot"),   QStringLiteral("--png"),      QStringLiteral("--size"),
-            QStringLiteral("--from"),   QStringLiteral("--to"),       QStringLiteral("--note")};
+            QStringLiteral("--from"),   QStringLiteral("--to"),       QStringLiteral("--stats"),
+            QStringLiteral("--export"), QStringLiteral("--csv"),      QStringLiteral("--note")};
         if (!kValued.contains(name) && !kWatchOptionNames.contains(name))
             return Fail(QStringLiteral("unknown option '%1' (try --help)").arg(arg));
         QString value;
@@ -93,7 +97,10 @@ private:
         else if (name == QLatin1String("--note"))
             TakeNote(value);
         else if (kPlotOptions.contains(name))
-            TakePlotValue(name, value);
+            TakePlotValue(name, value); // --from and --to too: one reading of them for every request
+        else if (name == QLatin1String("--stats") || name == QLatin1String("--export") ||
+                 name == QLatin1String("--csv"))
+            TakeResultValue(name, value);
         else
             TakeRunValue(name, value);
     }
@@ -183,6 +190,51 @@ private:
         m_result.plot = m_plot;
     }
 
+    // --stats LOG, --export LOG, --csv OUT: the log's path (or the output's) as given.
+    void TakeResultValue(const QString& name, const QString& value)
+    {
+        m_resultOptions << name;
+        if (name == QLatin1String("--csv"))
+            m_csv = value.toStdString();
+        else
+            m_resultLogs[name] = value.toStdString();
+    }
+
+    // The figures and the export take the span of --plot, and nothing else.
+    void CheckResults()
+    {
+        const bool stats = m_resultLogs.contains(QStringLiteral("--stats"));
+        const bool exporting = m_resultLogs.contains(QStringLiteral("--export"));
+        const QString first = m_resultOptions.first();
+        if (stats && exporting)
+            return Fail(QStringLiteral("--stats and --export exclude each other: one at a time"));
+        if (!stats && !exporting)
+            return Fail(QStringLiteral("%1 needs %2").arg(first, first == QLatin1String("--json") ? "--stats LOG"
+                                                                                                 : "--export LOG"));
+        const QString name = stats ? QStringLiteral("--stats") : QStringLiteral("--export");
+        const QString takes = stats ? QStringLiteral("--stats takes only --from, --to and --json")
+                                    : QStringLiteral("--export takes only --csv, --from and --to");
+        for (const QString& option : m_plotOptions)
+            if (option != QLatin1String("--from") && option != QLatin1String("--to"))
+                return Fail(takes);
+        if (m_resultOptions.contains(stats ? QStringLiteral("--csv") : QStringLiteral("--json")) ||
+            m_result.noWindow || m_result.simulate || m_result.documentFile || m_result.demoRunSeconds ||
+            !m_windowless.isEmpty() || !m_boundPorts.isEmpty() || !m_bareSelection.isEmpty() ||
+            !m_result.simulatorArguments.isEmpty())
+            return Fail(takes);
+        const std::string log = m_resultLogs.value(name);
+        if (log.empty())
+            return Fail(QStringLiteral("%1 needs a log file").arg(name));
+        if (exporting && m_csv.empty())
+            return Fail(QStringLiteral("--export needs --csv FILE: the CSV file to write (- for standard output)"));
+        if (m_plot.from && m_plot.to && !(*m_plot.from < *m_plot.to))
+            return Fail(QStringLiteral("--from must be before --to"));
+        if (stats)
+            m_result.stats = StatsRequest{log, m_plot.from, m_plot.to, m_resultOptions.contains(QStringLiteral("--json"))};
+        else
+            m_result.exportCsv = ExportRequest{log, m_csv, m_plot.from, m_plot.to};
+    }
+
     void CheckNote()
     {
         if (m_note->log.empty())
@@ -247,6 +299,8 @@ private:
     {
         if (m_note)
             CheckNote();
+        else if (!m_resultOptions.isEmpty())
+            CheckResults();
         else if (!m_plotOptions.isEmpty())
             CheckPlot();
         else if (m_result.simulate && m_boundPorts.contains(QString::fromStdString(PortMap::PortName(kSimulatedPort))))
@@ -293,6 +347,9 @@ private:
     QStringList m_plotOptions; // options of --plot, in their order
     bool m_plotLog = false;
     PlotRequest m_plot;
+    QStringList m_resultOptions;             // --stats, --export, --csv, --json, in their order
+    QHash<QString, std::string> m_resultLogs; // the log of --stats or --export
+    std::string m_csv;
     std::optional<NoteRequest> m_note;
     bool m_notNote = false; // an argument that --note does not take
     CommandLine m_result;
@@ -326,7 +383,24 @@ QString PictureAndNoteUsage()
         "                      Start (from LOG.json); the Whole Run window, --plot\n"
         "                      and the export show it\n"
         "Exit status: 0 note added, 1 no run record or note not written, 2 bad\n"
-        "options.");
+        "options.\n"
+        "\n");
+}
+
+// --help's part on a log's figures and its export.
+QString ResultsUsage()
+{
+    return QStringLiteral(
+        "A log's figures and its export, without a display:\n"
+        "  --stats LOG         print the count, gaps, minimum, maximum, mean, standard\n"
+        "                      deviation and drift per hour of the log's samples\n"
+        "  --json              ... as JSON\n"
+        "  --export LOG        write the log's lines as CSV (with the times on the\n"
+        "                      clock and the notes) ...\n"
+        "  --csv OUT           ... into this file, - for standard output (required)\n"
+        "  --from S, --to S    only the span between these seconds since Start\n"
+        "Exit status: 0 written, 1 log unreadable, nothing to write, or output not\n"
+        "written, 2 bad options.");
 }
 
 } // namespace
@@ -337,6 +411,8 @@ QString UsageText()
         "Usage: vesk [options] [file]\n"
         "       vesk --no-window --output FILE [run options]\n"
         "       vesk --plot LOG --png FILE [--size WxH] [--from S] [--to S] [--clock]\n"
+        "       vesk --stats LOG [--from S] [--to S] [--json]\n"
+        "       vesk --export LOG --csv OUT [--from S] [--to S]\n"
         "       vesk --note LOG TEXT\n"
         "A data logger for a Keithley 2400 Sourcemeter on a serial line.\n"
         "\n"
@@ -377,7 +453,7 @@ QString UsageText()
         "never reached the file, 4 not one good sample, 5 data missing (samples\n"
         "failed or skipped, the line down, or the run interrupted).\n"
         "\n") +
-           PictureAndNoteUsage();
+           PictureAndNoteUsage() + ResultsUsage();
 }
 
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/cli/note_request.h"
 #include "app/cli/plot_request.h"
+#include "app/cli/result_requests.h"
 #include "app/cli/watch_options.h"
 #include "measurement/line/port_names.h"
 
@@ -45,6 +46,10 @@ struct CommandLine {
 
     // --plot LOG --png OUT: draw a log's whole-run chart and exit.
     std::optional<PlotRequest> plot;
+    // --stats LOG: print the figures of a log (or a span of it) and exit.
+    std::optional<StatsRequest> stats;
+    // --export LOG --csv OUT: write a log (or a span of it) as CSV and exit.
+    std::optional<ExportRequest> exportCsv;
     // --note LOG TEXT: add a note to the log's notes and exit.
     std::optional<NoteRequest> note;
 };

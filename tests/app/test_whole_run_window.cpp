@@ -2,6 +2,7 @@
 // it shows, how it follows a run, and what the pointer does on it.
 #include "app/command_ids.h"
 #include "app/whole_run/whole_run_image.h"
+#include "app/whole_run_results.h"
 #include "app/whole_run_window.h"
 #include "chart/chart_zoom.h"
 #include "measurement/log/log_line.h"
@@ -360,3 +361,32 @@ TEST_F(WholeRunClock, TheToggleIsRememberedAndNeedsTheRecordsStart)
 }
 
 } // namespace
+
+// The figures under the chart follow the shown span; the span's export and
+// picture are those of --export and --plot.
+TEST_F(WholeRunTest, FiguresExportAndPictureOfTheShownSpan)
+{
+    WriteLines(log, 0, 500, "wb"); // 0.50 s to 998.50 s, values 1000 to 1060
+    frame->ShowWholeRun(log);
+    Window()->resize(800, 600);
+    (void)Chart()->grab();
+    WholeRunResults* results = Window()->Results();
+    EXPECT_TRUE(results->FiguresText().startsWith("500 samples, 0 without a value\nFirst: 0.50 s\nLast: 998.50 s"))
+        << results->FiguresText().toStdString();
+    Window()->ZoomTo(TimeSpan{10, 20});
+    EXPECT_TRUE(results->FiguresText().startsWith("5 samples, 0 without a value\nFirst: 10.50 s\nLast: 18.50 s"))
+        << results->FiguresText().toStdString();
+    const QString csv = dir.filePath("span.csv");
+    results->chooseCsv = [&] { return csv; };
+    QTest::mouseClick(results->findChild<QPushButton*>(QString(), Qt::FindDirectChildrenOnly), Qt::LeftButton);
+    QFile file(csv);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll().count("\r\n"), 6); // the header and the five samples shown
+    EXPECT_EQ(results->OutcomeText().toStdString(),
+              "Wrote " + csv.toStdString() + " (" + log.toStdString() + " has no run record: the time columns are empty)");
+    const QString png = dir.filePath("span.png");
+    ASSERT_TRUE(results->SavePictureTo(png));
+    EXPECT_EQ(QImage(png).size(), Chart()->size());
+    EXPECT_FALSE(results->SavePictureTo(dir.filePath("no/such/folder.png")));
+    EXPECT_TRUE(results->OutcomeText().startsWith("cannot write")) << results->OutcomeText().toStdString();
+}

@@ -1,0 +1,20 @@
+#pragma once
+// `vesk --export`, and the Whole Run window's Export Span...: a log, or a
+// span of it, written as CSV with its notes, to a file or standard output.
+#include "app/cli/result_requests.h"
+
+#include <string>
+
+namespace vesk {
+
+// Writes the CSV; false with the reason when the log cannot be read, has
+// no row to write or the output cannot be written. A file is written to a
+// temporary beside it and renamed over it at the end, so that a failure
+// leaves no half file. *warning says when the time columns are empty (no
+// run record beside the log).
+bool ExportLog(const ExportRequest& request, std::string* error, std::string* warning);
+
+// The program's --export: exit status 0 when written, else 1.
+int RunExport(const ExportRequest& request);
+
+} // namespace vesk

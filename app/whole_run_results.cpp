@@ -1,0 +1,135 @@
+#include "app/whole_run_results.h"
+
+#include "app/results/export_command.h"
+#include "app/results/stats_text.h"
+#include "app/whole_run/plot_command.h"
+#include "app/whole_run_window.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace vesk {
+
+namespace {
+
+// Eight lines of figures, without a scroll bar at the usual font.
+constexpr int kFigureLines = 8;
+
+} // namespace
+
+WholeRunResults::WholeRunResults(WholeRunWindow* window) : QWidget(window), m_window(window)
+{
+    m_figures = new QPlainTextEdit(this);
+    m_figures->setReadOnly(true);
+    m_figures->setObjectName(QStringLiteral("figures"));
+    m_figures->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    m_figures->setFixedHeight(m_figures->fontMetrics().lineSpacing() * kFigureLines +
+                              2 * m_figures->frameWidth() + 8);
+    m_outcome = new QLabel(this);
+    m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_export = new QPushButton(QStringLiteral("Export Span..."), this);
+    m_picture = new QPushButton(QStringLiteral("Save Picture..."), this);
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(m_export);
+    buttons->addWidget(m_picture);
+    buttons->addStretch(1);
+    auto* top = new QHBoxLayout;
+    top->addWidget(m_figures, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addLayout(top);
+    layout->addWidget(m_outcome);
+    const auto folder = [this] { return QFileInfo(m_window->LogPath()).path(); };
+    chooseCsv = [this, folder] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Export Span"), folder(),
+                                            QStringLiteral("CSV (*.csv);;All Files (*)"));
+    };
+    choosePng = [this, folder] {
+        return QFileDialog::getSaveFileName(this, QStringLiteral("Save Picture"), folder(),
+                                            QStringLiteral("PNG (*.png);;All Files (*)"));
+    };
+    connect(m_export, &QPushButton::clicked, this, [this] {
+        if (const QString path = chooseCsv(); !path.isEmpty())
+            (void)ExportSpanTo(path);
+    });
+    connect(m_picture, &QPushButton::clicked, this, [this] {
+        if (const QString path = choosePng(); !path.isEmpty())
+            (void)SavePictureTo(path);
+    });
+}
+
+void WholeRunResults::Refresh()
+{
+    const WholeRunLog* log = m_window->Log();
+    const bool any = log && log->Reader().Size() > 0;
+    m_export->setEnabled(any);
+    m_picture->setEnabled(any);
+    QString text;
+    if (any) {
+        const LogReader& reader = log->Reader();
+        const TimeSpan span = m_window->Zoom().value_or(TimeSpan{reader.Times().front(), reader.Times().back()});
+        const SpanStats stats = StatsOfSpan(reader.Times().data(), reader.Values().data(), reader.Size(),
+                                            log->Start().interval, span.from, span.to);
+        text = QString::fromStdString(StatsText(stats, log->Start().started));
+    }
+    if (text != m_figures->toPlainText()) // keeps a selection while a run adds nothing to the span
+        m_figures->setPlainText(text);
+}
+
+QString WholeRunResults::FiguresText() const
+{
+    return m_figures->toPlainText();
+}
+
+QString WholeRunResults::OutcomeText() const
+{
+    return m_outcome->text();
+}
+
+bool WholeRunResults::ExportSpanTo(const QString& path)
+{
+    const auto& zoom = m_window->Zoom();
+    ExportRequest request{m_window->LogPath().toStdString(), path.toStdString(), std::nullopt, std::nullopt};
+    if (zoom) {
+        request.from = zoom->from;
+        request.to = zoom->to;
+    }
+    std::string error, warning;
+    const bool written = ExportLog(request, &error, &warning);
+    ShowOutcome(written, path, error, warning);
+    return written;
+}
+
+bool WholeRunResults::SavePictureTo(const QString& path)
+{
+    const QSize size = m_window->findChild<QWidget*>(QStringLiteral("chart"))->size(); // what the window draws
+    PlotRequest request{m_window->LogPath().toStdString(), path.toStdString(), size.width(), size.height(),
+                        std::nullopt, std::nullopt};
+    if (const auto& zoom = m_window->Zoom()) {
+        request.from = zoom->from;
+        request.to = zoom->to;
+    }
+    std::string error;
+    const bool written = PlotLogToPng(request, &error);
+    ShowOutcome(written, path, error, std::string());
+    return written;
+}
+
+void WholeRunResults::ShowOutcome(bool written, const QString& path, const std::string& error,
+                                  const std::string& warning)
+{
+    if (!written)
+        m_outcome->setText(QString::fromStdString(error));
+    else
+        m_outcome->setText(QStringLiteral("Wrote %1").arg(path) +
+                           (warning.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(warning))));
+}
+
+} // namespace vesk

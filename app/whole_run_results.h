@@ -1,0 +1,47 @@
+#pragma once
+// Under the Whole Run chart: the figures of the span it shows, as text to
+// select and copy, and the span's export and picture.
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+
+namespace vesk {
+
+class WholeRunWindow;
+
+class WholeRunResults : public QWidget {
+    Q_OBJECT
+public:
+    explicit WholeRunResults(WholeRunWindow* window);
+
+    // The figures of what the window shows now.
+    void Refresh();
+    QString FiguresText() const;
+    // What the last export or picture came to.
+    QString OutcomeText() const;
+
+    // Writes the shown span as CSV, or the chart at its size as PNG; the
+    // outcome is shown under the figures. False when nothing was written.
+    bool ExportSpanTo(const QString& path);
+    bool SavePictureTo(const QString& path);
+
+    // Ask for the file to write; the file dialog unless a test puts another.
+    std::function<QString()> chooseCsv;
+    std::function<QString()> choosePng;
+
+private:
+    void ShowOutcome(bool written, const QString& path, const std::string& error, const std::string& warning);
+
+    WholeRunWindow* m_window;
+    QPlainTextEdit* m_figures = nullptr;
+    QLabel* m_outcome = nullptr;
+    QPushButton* m_export = nullptr;
+    QPushButton* m_picture = nullptr;
+};
+
+} // namespace vesk
