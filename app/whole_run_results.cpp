@@ -18,8 +18,9 @@ namespace vesk {
 
 namespace {
 
-// Eight lines of figures, without a scroll bar at the usual font.
-constexpr int kFigureLines = 8;
+// Every line of the figures (drift is the ninth), without a scroll bar at
+// the usual font.
+constexpr int kFigureLines = 9;
 
 } // namespace
 
@@ -116,9 +117,10 @@ bool WholeRunResults::SavePictureTo(const QString& path)
         request.from = zoom->from;
         request.to = zoom->to;
     }
-    std::string error;
-    const bool written = PlotLogToPng(request, &error);
-    ShowOutcome(written, path, error, std::string());
+    request.clock = m_window->ClockTimeChosen(); // as the window shows it
+    std::string error, notes;
+    const bool written = PlotLogToPng(request, &error, &notes) == 0;
+    ShowOutcome(written, path, error, notes);
     return written;
 }
 
