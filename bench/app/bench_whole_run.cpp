@@ -3,9 +3,14 @@
 //                                10^6 and 10^7 lines (or those given): wall
 //                                time and peak memory, with gnuplot and
 //                                matplotlib side by side where installed
-//   bench_whole_run window LINES the Whole Run window on such a log (offscreen):
+//   bench_whole_run window [LINES...]
+//                                the Whole Run window on such logs of 10^6
+//                                and 10^7 lines (or those given), offscreen:
 //                                time to open, per appended line while
-//                                following, to redraw after a zoom; memory
+//                                following, to redraw after a zoom; the
+//                                median and 99th percentile of the redraws
+//                                for notches of the wheel, dragged spans and
+//                                pans; memory
 // Figures are printed; nothing is asserted.
 #include "app/whole_run_window.h"
 #include "measurement/log/log_line.h"
@@ -16,6 +21,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -151,6 +157,111 @@ long ResidentKiB()
     return 0;
 }
 
+// Milliseconds since the clock read t.
+double MsSince(Clock::time_point t)
+{
+    return Seconds(t) * 1e3;
+}
+
+// The median, the 99th percentile and the slowest of the times taken.
+void PrintPercentiles(const char* name, long lines, std::vector<double> ms, const char* what)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto at = [&ms](double share) {
+        const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(ms.size())));
+        return ms[std::clamp<std::size_t>(rank, 1, ms.size()) - 1];
+    };
+    std::printf("%-10s %9ld lines  p50 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu %s)\n", name, lines, at(0.5),
+                at(0.99), ms.back(), ms.size(), what);
+}
+
+// One change of the view and the paint that shows it, as a user waits for it.
+template <typename Change>
+double Timed(QWidget* chart, Change change)
+{
+    const auto start = Clock::now();
+    change();
+    (void)chart->grab();
+    return MsSince(start);
+}
+
+// Notches of the wheel at random columns: in from the whole run to a span
+// of some ten thousandths of it, and out again, twice.
+std::vector<double> WheelZooms(WholeRunWindow& window, QWidget* chart)
+{
+    std::mt19937 random(7);
+    std::vector<double> ms;
+    window.ZoomTo(std::nullopt);
+    (void)chart->grab();
+    for (int round = 0; round < 2; ++round) {
+        for (const double factor : {0.8, 1 / 0.8}) {
+            for (int notch = 0; notch < 40; ++notch) {
+                const RECT frame = window.Layout().frame;
+                const int x = frame.left + static_cast<int>(random() % static_cast<unsigned>(frame.right - frame.left));
+                ms.push_back(Timed(chart, [&] { window.ZoomAboutColumn(x, factor); }));
+            }
+        }
+    }
+    return ms;
+}
+
+// Spans dragged out anywhere in the run, from half of it to a thousandth.
+std::vector<double> DragZooms(WholeRunWindow& window, QWidget* chart, double end)
+{
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> share(0, 1);
+    std::vector<double> ms;
+    for (int i = 0; i < 60; ++i) {
+        const double length = end * std::pow(10.0, -0.3 - 2.7 * share(random));
+        const double from = (end - length) * share(random);
+        ms.push_back(Timed(chart, [&] { window.ZoomTo(TimeSpan{from, from + length}); }));
+    }
+    return ms;
+}
+
+// A span of the given share of the run dragged along it a few columns at a
+// time, as a drag with the middle button moves it, then moved by the keys.
+void Pans(WholeRunWindow& window, QWidget* chart, double end, double share, long lines)
+{
+    std::mt19937 random(13);
+    window.ZoomTo(TimeSpan{end * (0.5 - share / 2), end * (0.5 + share / 2)});
+    (void)chart->grab();
+    std::vector<double> drag, keys;
+    for (int i = 0; i < 150; ++i) {
+        const int columns = static_cast<int>(random() % 12) + 1;
+        drag.push_back(Timed(chart, [&] { window.PanByColumns(i / 25 % 2 ? -columns : columns); }));
+    }
+    for (int i = 0; i < 40; ++i)
+        keys.push_back(Timed(chart, [&] { window.PanByShare(i / 10 % 2 ? -0.1 : 0.1); }));
+    const std::string what = "of a " + std::to_string(static_cast<int>(std::lround(1 / share))) + "th";
+    PrintPercentiles("drag pan", lines, drag, ("drags " + what).c_str());
+    PrintPercentiles("key pan", lines, keys, ("arrow keys " + what).c_str());
+}
+
+// The window opened on the log: time to the first paint, and memory.
+void Open(WholeRunWindow& window, QWidget* chart, const QString& log, long lines, long before)
+{
+    const auto start = Clock::now();
+    window.ShowLog(log);
+    (void)chart->grab();
+    std::printf("open      %9ld lines  %8.1f ms  (read and first paint)\n", lines, MsSince(start));
+    std::printf("memory    %9ld lines  %8.1f MB resident with the log open (+%.1f MB for it)\n", lines,
+                ResidentKiB() / 1024.0, (ResidentKiB() - before) / 1024.0);
+}
+
+void Follow(WholeRunWindow& window, QWidget* chart, const QString& log, long lines)
+{
+    constexpr int kAppended = 300;
+    const auto start = Clock::now();
+    for (int i = 0; i < kAppended; ++i) {
+        WriteLog(log.toStdString(), 1, lines + i);
+        window.Follow();
+        (void)chart->grab();
+    }
+    std::printf("follow    %9ld lines  %8.3f ms per appended line (read, reduce, paint)\n", lines,
+                MsSince(start) / kAppended);
+}
+
 int Window(long lines, int argc, char** argv)
 {
     QApplication app(argc, argv);
@@ -160,47 +271,53 @@ int Window(long lines, int argc, char** argv)
     const long before = ResidentKiB();
     WholeRunWindow window;
     window.resize(1200, 700);
-    auto start = Clock::now();
-    window.ShowLog(log);
     window.show();
     QWidget* chart = window.findChild<QWidget*>(QStringLiteral("chart"));
-    (void)chart->grab();
-    std::printf("open      %9ld lines  %8.1f ms  (read and first paint)\n", lines, Seconds(start) * 1e3);
-    std::printf("memory    %9ld lines  %8.1f MB resident with the log open (+%.1f MB for it)\n", lines,
-                ResidentKiB() / 1024.0, (ResidentKiB() - before) / 1024.0);
-
-    constexpr int kAppended = 300;
-    start = Clock::now();
-    for (int i = 0; i < kAppended; ++i) {
-        WriteLog(log.toStdString(), 1, lines + i);
-        window.Follow();
-        (void)chart->grab();
-    }
-    std::printf("follow    %9ld lines  %8.3f ms per appended line (read, reduce, paint)\n", lines,
-                Seconds(start) * 1e3 / kAppended);
-
+    Open(window, chart, log, lines, before);
+    Follow(window, chart, log, lines);
     const double end = window.Log()->Reader().Times().back();
-    start = Clock::now();
-    window.ZoomTo(TimeSpan{end * 0.4, end * 0.6});
-    (void)chart->grab();
-    std::printf("zoom      %9ld lines  %8.1f ms to redraw a fifth of the run\n", lines, Seconds(start) * 1e3);
-    start = Clock::now();
-    window.ZoomTo(std::nullopt);
-    (void)chart->grab();
-    std::printf("unzoom    %9ld lines  %8.1f ms to redraw the whole run\n", lines, Seconds(start) * 1e3);
+    std::printf("zoom      %9ld lines  %8.1f ms to redraw a fifth of the run\n", lines,
+                Timed(chart, [&] { window.ZoomTo(TimeSpan{end * 0.4, end * 0.6}); }));
+    std::printf("unzoom    %9ld lines  %8.1f ms to redraw the whole run\n", lines,
+                Timed(chart, [&] { window.ZoomTo(std::nullopt); }));
+    PrintPercentiles("wheel", lines, WheelZooms(window, chart), "notches in and out");
+    PrintPercentiles("drag zoom", lines, DragZooms(window, chart, end), "spans of 1/2 to 1/1000");
+    Pans(window, chart, end, 0.2, lines);
+    Pans(window, chart, end, 0.002, lines);
     rusage usage{};
     (void)getrusage(RUSAGE_SELF, &usage);
     std::printf("peak      %9ld lines  %8.1f MB\n", lines, usage.ru_maxrss / 1024.0);
     return 0;
 }
 
+// Each size in a process of its own, so that its memory is its own.
+int Windows(const std::vector<long>& sizes, int argc, char** argv)
+{
+    int failed = 0;
+    for (const long lines : sizes) {
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child == 0)
+            _exit(Window(lines, argc, argv));
+        int status = 0;
+        (void)waitpid(child, &status, 0);
+        failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    return failed == 0 ? 0 : 1;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc >= 3 && std::string(argv[1]) == "window") {
+    if (argc >= 2 && std::string(argv[1]) == "window") {
         qputenv("QT_QPA_PLATFORM", "offscreen");
-        return Window(std::atol(argv[2]), argc, argv);
+        std::vector<long> sizes;
+        for (int i = 2; i < argc; ++i)
+            sizes.push_back(std::atol(argv[i]));
+        if (sizes.empty())
+            sizes = {1000000, 10000000};
+        return Windows(sizes, 1, argv);
     }
     std::vector<long> sizes;
     for (int i = 1; i < argc; ++i)
