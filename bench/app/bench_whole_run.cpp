@@ -297,8 +297,11 @@ int Windows(const std::vector<long>& sizes, int argc, char** argv)
     for (const long lines : sizes) {
         std::fflush(stdout);
         const pid_t child = fork();
-        if (child == 0)
-            _exit(Window(lines, argc, argv));
+        if (child == 0) {
+            const int status = Window(lines, argc, argv);
+            std::fflush(stdout); // _exit does not
+            _exit(status);
+        }
         int status = 0;
         (void)waitpid(child, &status, 0);
         failed += !(WIFEXITED(status) && WEXITSTATUS(status) == 0);
