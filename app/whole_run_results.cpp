@@ -21,6 +21,8 @@ namespace {
 // Every line of the figures (drift is the ninth), without a scroll bar at
 // the usual font.
 constexpr int kFigureLines = 9;
+// The view has stood still this long [ms] when the figures follow it.
+constexpr int kFiguresSettleMs = 150;
 
 } // namespace
 
@@ -47,6 +49,9 @@ WholeRunResults::WholeRunResults(WholeRunWindow* window) : QWidget(window), m_wi
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(top);
     layout->addWidget(m_outcome);
+    m_figuresDue.setSingleShot(true);
+    m_figuresDue.setInterval(kFiguresSettleMs);
+    connect(&m_figuresDue, &QTimer::timeout, this, &WholeRunResults::ShowFigures);
     const auto folder = [this] { return QFileInfo(m_window->LogPath()).path(); };
     chooseCsv = [this, folder] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export Span"), folder(),
@@ -68,12 +73,30 @@ WholeRunResults::WholeRunResults(WholeRunWindow* window) : QWidget(window), m_wi
 
 void WholeRunResults::Refresh()
 {
+    ShowButtons();
+    ShowFigures();
+}
+
+void WholeRunResults::RefreshSoon()
+{
+    ShowButtons();
+    m_figuresDue.start();
+}
+
+void WholeRunResults::ShowButtons()
+{
     const WholeRunLog* log = m_window->Log();
     const bool any = log && log->Reader().Size() > 0;
     m_export->setEnabled(any);
     m_picture->setEnabled(any);
+}
+
+void WholeRunResults::ShowFigures()
+{
+    m_figuresDue.stop();
+    const WholeRunLog* log = m_window->Log();
     QString text;
-    if (any) {
+    if (log && log->Reader().Size() > 0) {
         const LogReader& reader = log->Reader();
         const TimeSpan span = m_window->Zoom().value_or(TimeSpan{reader.Times().front(), reader.Times().back()});
         const SpanStats stats = StatsOfSpan(reader.Times().data(), reader.Values().data(), reader.Size(),
@@ -84,8 +107,10 @@ void WholeRunResults::Refresh()
         m_figures->setPlainText(text);
 }
 
-QString WholeRunResults::FiguresText() const
+QString WholeRunResults::FiguresText()
 {
+    if (m_figuresDue.isActive())
+        ShowFigures();
     return m_figures->toPlainText();
 }
 

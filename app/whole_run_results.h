@@ -2,6 +2,7 @@
 // Under the Whole Run chart: the figures of the span it shows, as text to
 // select and copy, and the span's export and picture.
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -21,7 +22,12 @@ public:
 
     // The figures of what the window shows now.
     void Refresh();
-    QString FiguresText() const;
+    // The same once the view has stood still for a moment: the figures read
+    // every sample of the span, which a zoom or a pan does not.
+    void RefreshSoon();
+    // The figures of what the window shows now, read at once if they were
+    // still to come.
+    QString FiguresText();
     // What the last export or picture came to.
     QString OutcomeText() const;
 
@@ -35,6 +41,8 @@ public:
     std::function<QString()> choosePng;
 
 private:
+    void ShowButtons();
+    void ShowFigures();
     void ShowOutcome(bool written, const QString& path, const std::string& error, const std::string& warning);
 
     WholeRunWindow* m_window;
@@ -42,6 +50,7 @@ private:
     QLabel* m_outcome = nullptr;
     QPushButton* m_export = nullptr;
     QPushButton* m_picture = nullptr;
+    QTimer m_figuresDue; // runs while the figures are still to come
 };
 
 } // namespace vesk

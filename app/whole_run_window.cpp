@@ -154,9 +154,10 @@ void WholeRunWindow::ShowLog(const QString& path)
     m_log = path.isEmpty() ? nullptr : std::make_unique<WholeRunLog>(path.toStdString());
     m_cache = WholeRunCache{};
     m_zoomCache = WholeRunCache{};
+    m_pyramid = MinMaxPyramid{}; // another log: its readings count afresh
     m_zoom.reset();
     if (m_log)
-        (void)m_log->Refresh();
+        (void)ReadLog();
     setWindowTitle(QStringLiteral("Whole Run - %1")
                        .arg(path.isEmpty() ? QStringLiteral("no log") : QFileInfo(path).fileName()));
     Redraw();
@@ -167,7 +168,7 @@ void WholeRunWindow::Follow()
     if (!m_log)
         return;
     const std::string errorBefore = m_log->Reader().Error();
-    const LogReader::Change change = m_log->Refresh();
+    const LogReader::Change change = ReadLog();
     // A log that stays unreadable (between runs, say) is not drawn again.
     if ((change == LogReader::Change::None && !m_log->NotesChanged()) ||
         (change == LogReader::Change::Unreadable && m_log->Reader().Error() == errorBefore))
@@ -175,6 +176,16 @@ void WholeRunWindow::Follow()
     if (change == LogReader::Change::Reread)
         m_zoom.reset(); // another run: its own times
     Redraw();
+}
+
+// What the log gained, taken into the pyramid at once: the next frame
+// reads its blocks.
+LogReader::Change WholeRunWindow::ReadLog()
+{
+    const LogReader::Change change = m_log->Refresh();
+    const LogReader& reader = m_log->Reader();
+    m_pyramid.Update(reader.Times().data(), reader.Values().data(), reader.Size(), reader.Generation());
+    return change;
 }
 
 void WholeRunWindow::OpenLog()
@@ -188,7 +199,7 @@ void WholeRunWindow::Redraw()
     m_stale = true;
     m_chart->update();
     ShowReadOut();
-    m_results->Refresh();
+    m_results->RefreshSoon();
 }
 
 void WholeRunWindow::ZoomTo(const std::optional<TimeSpan>& span)
@@ -260,7 +271,8 @@ void WholeRunWindow::PaintCanvas(QWidget* on, std::optional<std::pair<int, int>>
     if (m_stale || m_canvas.size() != on->size()) {
         if (m_canvas.size() != on->size())
             m_canvas = QImage(on->size(), QImage::Format_RGB32);
-        const RunSamples samples = m_log ? m_log->Samples() : RunSamples{};
+        RunSamples samples = m_log ? m_log->Samples() : RunSamples{};
+        samples.pyramid = &m_pyramid;
         m_layout = PaintWholeRun(m_canvas, samples, m_zoom, m_zoom ? &m_zoomCache : &m_cache, ClockShown());
         m_stale = false;
         ShowReadOut();

@@ -76,10 +76,12 @@ private:
     void PaintCanvas(QWidget* on, std::optional<std::pair<int, int>> band);
     void ShowReadOut();
     std::optional<TimeSpan> WholeSpan() const;
+    LogReader::Change ReadLog();
 
     std::unique_ptr<WholeRunLog> m_log;
     WholeRunCache m_cache;     // the whole run's columns, kept while zoomed
     WholeRunCache m_zoomCache; // a span's
+    MinMaxPyramid m_pyramid;   // the log's samples in blocks, grown as it is read
     std::optional<TimeSpan> m_zoom;
     WholeRunLayout m_layout;
     QImage m_canvas;

@@ -16,6 +16,7 @@
 namespace vesk {
 
 class CGraph;
+class MinMaxPyramid;
 
 class ColumnReduction {
 public:
@@ -34,16 +35,25 @@ public:
     // that end at or after end.
     void Use(const Key& key, std::size_t end);
     // Takes samples [Taken(), end) in; the columns are the graph's pixels.
-    void Extend(const CGraph& graph, const double* time, const double* value, std::size_t end);
+    // With a pyramid of these samples, whole blocks of it inside a column
+    // are taken at once, and the points are the same.
+    void Extend(const CGraph& graph, const double* time, const double* value, std::size_t end,
+                const MinMaxPyramid* pyramid = nullptr);
     std::size_t Taken() const { return m_taken; }
-    // Samples taken in since the reduction was made, over every start afresh.
+    // Samples taken in since the reduction was made, over every start afresh,
+    // whether one by one or in blocks.
     std::uint64_t Work() const { return m_work; }
+    // Of those, the ones read one by one rather than in a pyramid's blocks.
+    std::uint64_t SamplesRead() const { return m_read; }
 
     // The points to draw, in time order; a break has no finite value.
     const std::vector<double>& X() const { return m_x; }
     const std::vector<double>& Y() const { return m_y; }
 
 private:
+    void TakeSample(const CGraph& graph, std::size_t i, double t, double v);
+    std::size_t TakeBlock(const CGraph& graph, const MinMaxPyramid& pyramid, const double* time,
+                          const double* value, std::size_t i, std::size_t end);
     void Close();
     void Emit(double x, double y);
     void ShowOpenGroup();
@@ -52,6 +62,7 @@ private:
     bool m_used = false;
     std::size_t m_taken = 0;
     std::uint64_t m_work = 0;
+    std::uint64_t m_read = 0;
     std::vector<double> m_x, m_y;
     std::size_t m_closed = 0; // points that no later sample changes
 

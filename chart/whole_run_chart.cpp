@@ -31,8 +31,17 @@ std::size_t IndexAfter(const RunSamples& s, double t)
 
 // The finite values of [first, end) widen [low, high], as the chart's own
 // ranging does; have says whether one was found yet.
+const MinMaxPyramid* PyramidOf(const RunSamples& s)
+{
+    return s.pyramid != nullptr && s.pyramid->Describes(s.count, s.generation) ? s.pyramid : nullptr;
+}
+
 void TakeValues(const RunSamples& s, std::size_t first, std::size_t end, bool& have, double& low, double& high)
 {
+    if (const MinMaxPyramid* pyramid = PyramidOf(s)) {
+        pyramid->TakeValues(s.value, first, end, have, low, high);
+        return;
+    }
     for (std::size_t i = first; i < end; ++i)
         TakeIntoRange(s.value[i], have, low, high);
 }
@@ -88,7 +97,7 @@ void FitSeriesToColumns(CGraph* g, void* context)
                                    step.gap,   step.first,            step.samples->generation,
                                    squares || step.everySample};
     step.columns->Use(key, step.end);
-    step.columns->Extend(*g, step.samples->time, step.samples->value, step.end);
+    step.columns->Extend(*g, step.samples->time, step.samples->value, step.end, PyramidOf(*step.samples));
     series.nPoints = static_cast<int>(std::min<std::size_t>(step.columns->X().size(), INT32_MAX));
     series.pXData = step.columns->X().data();
     series.pYData = step.columns->Y().data();

@@ -5,6 +5,7 @@
 // without a display both come here, so they draw the same pixels.
 #include "chart/column_reduction.h"
 #include "chart/dc.h"
+#include "chart/min_max_pyramid.h"
 #include "chart/note_markers.h"
 #include "chart/run_overlay.h"
 
@@ -26,6 +27,10 @@ struct RunSamples {
     int interval = 0;             // s between samples when known, else 0
     const RunOverlay* overlay = nullptr; // limits and events from the run record, if any
     const std::vector<ChartNote>* notes = nullptr; // notes on the run's timeline, by time
+    // Blocks of these samples, kept by whoever keeps them: a zoom or pan
+    // then costs the pixels, not the samples. Used only while it describes
+    // them; without one every sample is read.
+    const MinMaxPyramid* pyramid = nullptr;
 };
 
 struct TimeSpan {

@@ -12,6 +12,7 @@
 //                                for notches of the wheel, dragged spans and
 //                                pans; memory
 // Figures are printed; nothing is asserted.
+#include "app/whole_run_results.h"
 #include "app/whole_run_window.h"
 #include "measurement/log/log_line.h"
 
@@ -171,7 +172,7 @@ void PrintPercentiles(const char* name, long lines, std::vector<double> ms, cons
         const auto rank = static_cast<std::size_t>(std::ceil(share * static_cast<double>(ms.size())));
         return ms[std::clamp<std::size_t>(rank, 1, ms.size()) - 1];
     };
-    std::printf("%-10s %9ld lines  p50 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu %s)\n", name, lines, at(0.5),
+    std::printf("%-9s %9ld lines  p50 %6.1f ms  p99 %6.1f ms  max %6.1f ms  (%zu %s)\n", name, lines, at(0.5),
                 at(0.99), ms.back(), ms.size(), what);
 }
 
@@ -278,6 +279,8 @@ int Window(long lines, int argc, char** argv)
     const double end = window.Log()->Reader().Times().back();
     std::printf("zoom      %9ld lines  %8.1f ms to redraw a fifth of the run\n", lines,
                 Timed(chart, [&] { window.ZoomTo(TimeSpan{end * 0.4, end * 0.6}); }));
+    std::printf("figures   %9ld lines  %8.1f ms for that fifth's figures, once the view stands still\n", lines,
+                Timed(chart, [&] { (void)window.Results()->FiguresText(); }));
     std::printf("unzoom    %9ld lines  %8.1f ms to redraw the whole run\n", lines,
                 Timed(chart, [&] { window.ZoomTo(std::nullopt); }));
     PrintPercentiles("wheel", lines, WheelZooms(window, chart), "notches in and out");
