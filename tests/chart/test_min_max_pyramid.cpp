@@ -40,8 +40,9 @@ struct Log {
 };
 
 // About a sample a second: a random walk in quarter steps (so that lows and
-// highs tie), spikes, runs of NaN up to five blocks long, infinities,
-// repeated times and outages from ten seconds to hours.
+// highs tie), spikes, runs of NaN up to a block long, infinities,
+// repeated times and outages from ten seconds to hours, after which the
+// values jump.
 Log RandomLog(unsigned seed, std::size_t n)
 {
     std::mt19937 random(seed);
@@ -63,8 +64,10 @@ Log RandomLog(unsigned seed, std::size_t n)
             v = kNaN;
             --notFinite;
         }
-        if (u(random) < 0.0004)
+        if (u(random) < 0.0004) {
             t += 10 + u(random) * 5000;
+            level += u(random) < 0.5 ? 40 : -40; // what comes after an outage
+        }
         log.t.push_back(t);
         log.v.push_back(v);
         t += u(random) < 0.01 ? 0 : 1 + 0.02 * u(random);
@@ -234,6 +237,29 @@ TEST(PyramidChart, ReadsOnlyTheSamplesAtColumnEdges)
     // block of 256 at the most.
     EXPECT_GT(cache.columns.Work(), 3000000u);
     EXPECT_LT(cache.columns.SamplesRead(), 1600u * 256);
+}
+
+// An outage inside a column breaks the line there: a block that holds one
+// is not taken whole, or the jump after it would be drawn as a line. Every
+// 5000 samples, one a second, 150 s without any and a jump of 100.
+TEST(PyramidChart, BreaksTheLineAtAnOutageInsideAColumn)
+{
+    Log log;
+    double t = 0;
+    for (int i = 0; i < 200000; ++i) {
+        if (i % 5000 == 0)
+            t += 150;
+        log.t.push_back(t);
+        log.v.push_back((i / 5000) % 2 ? 100.0 + (i % 7) : 0.0 + (i % 5));
+        t += 1;
+    }
+    log.Index(log.t.size());
+    for (const int width : {320, 1600}) {
+        WholeRunCache cache;
+        EXPECT_TRUE(Draw(log.Samples(log.t.size()), width, std::nullopt, &cache) ==
+                    Draw(log.Samples(log.t.size(), false), width, std::nullopt, nullptr))
+            << width << " px";
+    }
 }
 
 } // namespace
