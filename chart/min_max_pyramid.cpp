@@ -43,6 +43,14 @@ std::uint32_t Higher(const double* value, std::size_t start, std::uint32_t a, st
     return a;
 }
 
+// Room for this many blocks and no more: a log read whole takes one step,
+// not the doublings whose buffers the heap would keep.
+void ReserveExactly(std::vector<MinMaxPyramid::Block>& blocks, std::size_t count)
+{
+    if (count > blocks.capacity())
+        blocks.reserve(count);
+}
+
 } // namespace
 
 void MinMaxPyramid::Update(const double* time, const double* value, std::size_t count, std::uint64_t generation)
@@ -65,6 +73,7 @@ void MinMaxPyramid::AddFirstLevel(const double* time, const double* value, std::
         m_levels.emplace_back();
     std::vector<Block>& blocks = m_levels[0];
     const std::size_t size = BlockSize(0);
+    ReserveExactly(blocks, count / size);
     for (std::size_t start = blocks.size() * size; start + size <= count; start += size) {
         Block block;
         double longest = 0;
@@ -97,6 +106,7 @@ void MinMaxPyramid::AddLevelAbove(std::size_t level, const double* time, const d
     const std::vector<Block>& below = m_levels[level];
     std::vector<Block>& blocks = m_levels[level + 1];
     const std::size_t half = BlockSize(level);
+    ReserveExactly(blocks, below.size() / 2);
     for (std::size_t j = blocks.size(); 2 * j + 1 < below.size(); ++j) {
         const Block& a = below[2 * j];
         const Block& b = below[2 * j + 1];
