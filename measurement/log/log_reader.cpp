@@ -1,5 +1,6 @@
 #include "measurement/log/log_reader.h"
 
+#include "common/huge_pages.h"
 #include "measurement/log/log_line.h"
 #include "measurement/log/small_file_read.h"
 
@@ -73,6 +74,8 @@ LogReader::Change LogReader::Poll()
         // About 25 bytes a line: one allocation for the file as it is now.
         m_time.reserve(size / 20);
         m_value.reserve(size / 20);
+        AdviseLargePages(m_time.data(), m_time.capacity() * sizeof(double));
+        AdviseLargePages(m_value.data(), m_value.capacity() * sizeof(double));
     }
     const std::size_t before = m_time.size() + m_skipped;
     std::string buffer;
