@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -142,6 +143,48 @@ bool ReadLogValue(std::string_view text, double& out)
         return true;
     }
     return FromChars(text, out);
+}
+
+namespace {
+
+// Values longer than this (leading zeros, say) go the general way.
+constexpr std::size_t kMaxScannedValue = 48;
+
+// The length of the text up to the next tab, within at most most bytes;
+// npos when there is none there.
+std::size_t ToTab(const char* data, std::size_t most)
+{
+    for (std::size_t i = 0; i < most; ++i)
+        if (data[i] == '\t')
+            return i;
+    return std::string_view::npos;
+}
+
+} // namespace
+
+std::size_t ScanLogLine(const char* data, std::size_t size, double& time, double& value)
+{
+    // The fields are found as SplitLogLine finds them and read by the same
+    // fast paths, so a line read here reads as ParseLogLine reads it.
+    const std::size_t timeSize = ToTab(data, std::min(size, kMaxTimeText + 1));
+    if (timeSize == std::string_view::npos || size - timeSize < 3 || data[timeSize + 1] != 's' ||
+        data[timeSize + 2] != '\t')
+        return 0;
+    const char* valueText = data + timeSize + 3;
+    const char* end = data + size;
+    const std::size_t valueSize = ToTab(valueText, std::min<std::size_t>(end - valueText, kMaxScannedValue + 1));
+    if (valueSize == std::string_view::npos)
+        return 0;
+    const char* unit = valueText + valueSize; // at its tab
+    if (end - unit < 5 || unit[1] != 'O' || unit[2] != 'h' || unit[3] != 'm')
+        return 0;
+    const char* lf = unit + 4;
+    if (*lf == '\r' && ++lf == end)
+        return 0;
+    if (*lf != '\n' || !FastTime(std::string_view(data, timeSize), time) ||
+        !FastValue(std::string_view(valueText, valueSize), value))
+        return 0;
+    return static_cast<std::size_t>(lf + 1 - data);
 }
 
 bool SplitLogLine(std::string_view line, std::string_view& time, std::string_view& value)
