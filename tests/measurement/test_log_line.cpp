@@ -253,7 +253,7 @@ TEST(LogLineScan, TakesTheWritersLinesAsParseLogLineReadsThem)
         {"1.0\ts\t1500.5\tOhm\r\n", false},
         {"1.00\ts\t+1500.5\tOhm\r\n", false},
         {"1.00\ts\t\tOhm\r\n", false},
-        {"1.00\ts\t" + std::string(60, '0') + "1\tOhm\r\n", false}, // long: the general way
+        {"1.00\ts\t" + std::string(100, '0') + "1\tOhm\r\n", false}, // long: the general way
         {"1.00\ts\t1500.5\tOh", false},
         {"1.00\ts", false},
         {"", false},
