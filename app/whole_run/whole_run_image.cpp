@@ -2,7 +2,7 @@
 
 #include "chart/image_dc.h"
 #include "chart/selected_object.h"
-#include "common/huge_pages.h"
+#include "common/large_pages.h"
 
 #include <cmath>
 

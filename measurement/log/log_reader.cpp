@@ -1,6 +1,6 @@
 #include "measurement/log/log_reader.h"
 
-#include "common/huge_pages.h"
+#include "common/large_pages.h"
 #include "measurement/log/log_line.h"
 #include "measurement/log/small_file_read.h"
 

@@ -1,4 +1,4 @@
-#include "common/huge_pages.h"
+#include "common/large_pages.h"
 
 #include <cstdint>
 
