@@ -167,6 +167,10 @@ int RunPlot(const PlotRequest& request, int argc, char** argv)
                             const_cast<char*>("offscreen")};
     int count = static_cast<int>(args.size());
     QGuiApplication app(count, args.data());
+    // The platform is loaded; PNG is built into Qt. Without plugin folders
+    // the image writer does not load every image format's plugin (and JPEG's
+    // library) to ask whether one writes PNG.
+    QCoreApplication::setLibraryPaths({});
     reading.join();
     std::string error, notes;
     const int status = DrawLogToPng(log, request, &error, &notes);

@@ -2,8 +2,7 @@
 
 #include "chart/image_dc.h"
 #include "chart/selected_object.h"
-
-#include <QPainter>
+#include "common/large_pages.h"
 
 #include <cmath>
 
@@ -40,14 +39,12 @@ PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::op
 {
     PlotPicture picture;
     const int band = HeadingHeight(size.width(), size.height());
-    QImage chart(size.width(), size.height() - band, QImage::Format_RGB32);
+    if (size.height() <= band)
+        return picture; // no room for a chart: as when there is no memory for one
     picture.image = QImage(size, QImage::Format_RGB32);
-    if (chart.isNull() || picture.image.isNull()) {
-        picture.image = QImage();
+    if (picture.image.isNull())
         return picture;
-    }
-    WholeRunCache cache;
-    picture.layout = PaintWholeRun(chart, samples, span, &cache, clock, true);
+    AdviseLargePages(picture.image.bits(), static_cast<std::size_t>(picture.image.sizeInBytes()));
     picture.image.fill(Qt::white);
     {
         CImageDC dc(&picture.image);
@@ -58,8 +55,13 @@ PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::op
         const QByteArray text = heading.toUtf8();
         dc.DrawText(text.constData(), -1, &line, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     }
-    QPainter painter(&picture.image);
-    painter.drawImage(0, band, chart);
+    // The chart is drawn straight into the rows under the band, after the
+    // heading, as if drawn apart and laid over them: one image the less to
+    // fill and copy.
+    QImage chart(picture.image.scanLine(band), size.width(), size.height() - band, picture.image.bytesPerLine(),
+                 QImage::Format_RGB32);
+    WholeRunCache cache;
+    picture.layout = PaintWholeRun(chart, samples, span, &cache, clock, true);
     return picture;
 }
 

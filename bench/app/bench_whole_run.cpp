@@ -1,8 +1,13 @@
 // The whole-run chart on large logs in Vesk's format, generated here:
-//   bench_whole_run [LINES...]   `vesk --plot` at 1600x900 on logs of 10^5,
+//   bench_whole_run [--also VESK]... [LINES...]
+//                                `vesk --plot` at 1600x900 on logs of 10^5,
 //                                10^6 and 10^7 lines (or those given): wall
 //                                time and peak memory, with gnuplot and
-//                                matplotlib side by side where installed
+//                                matplotlib side by side where installed,
+//                                three rounds, each with vesk's time over the
+//                                faster of the two; --also times another
+//                                build of vesk beside (one from before a
+//                                change, say) in the same rounds
 //   bench_whole_run window [LINES...]
 //                                the Whole Run window on such logs of 10^6
 //                                and 10^7 lines (or those given), offscreen:
@@ -19,6 +24,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -28,6 +34,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <string>
 #include <sys/resource.h>
@@ -98,12 +105,13 @@ Outcome Time(const std::vector<std::string>& command)
     return out;
 }
 
-void Print(const char* name, long lines, const Outcome& o)
+void Print(int round, const std::string& name, long lines, const Outcome& o)
 {
     if (o.ran)
-        std::printf("%-10s %9ld lines  %7.3f s  peak %7.1f MB\n", name, lines, o.seconds, o.peakMB);
+        std::printf("round %d  %-12s %9ld lines  %7.3f s  peak %7.1f MB\n", round, name.c_str(), lines, o.seconds,
+                    o.peakMB);
     else
-        std::printf("%-10s %9ld lines  failed\n", name, lines);
+        std::printf("round %d  %-12s %9ld lines  failed\n", round, name.c_str(), lines);
 }
 
 bool Have(const char* program)
@@ -111,7 +119,76 @@ bool Have(const char* program)
     return !QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty();
 }
 
-int Pictures(const std::vector<long>& sizes)
+// One program that draws the log: its command for a log and a picture.
+struct Drawer {
+    std::string name;
+    bool other = false; // gnuplot or matplotlib, not a vesk
+    std::function<std::vector<std::string>(const std::string& log, const std::string& png)> command;
+    std::vector<Outcome> rounds;
+};
+
+std::vector<std::string> Gnuplot(const std::string& log, const std::string& png)
+{
+    return {"gnuplot", "-e",
+            "set terminal pngcairo size 1600,900; set output '" + png + "'; plot '" + log + "' using 1:3 with lines"};
+}
+
+std::vector<std::string> Matplotlib(const std::string& python, const std::string& log, const std::string& png)
+{
+    return {python, "-c",
+            "import matplotlib; matplotlib.use('Agg'); import matplotlib.pyplot as plt, numpy as np\n"
+            "d = np.loadtxt('" + log + "', usecols=(0, 2))\n"
+            "f = plt.figure(figsize=(16, 9), dpi=100); plt.plot(d[:, 0], d[:, 1]); f.savefig('" + png + "')"};
+}
+
+// Each vesk's time over the faster of the others' in the same round.
+void PrintRatios(const std::vector<Drawer>& drawers, int round, long lines)
+{
+    double fastest = 0;
+    for (const Drawer& d : drawers)
+        if (d.other && static_cast<int>(d.rounds.size()) > round && d.rounds[round].ran &&
+            (fastest == 0 || d.rounds[round].seconds < fastest))
+            fastest = d.rounds[round].seconds;
+    if (fastest == 0)
+        return;
+    for (const Drawer& d : drawers)
+        if (!d.other && d.rounds[round].ran)
+            std::printf("round %d  %-12s %9ld lines  %7.3fx the faster of gnuplot and matplotlib\n", round + 1,
+                        d.name.c_str(), lines, d.rounds[round].seconds / fastest);
+}
+
+// An other program more than ten times slower than the other one in the
+// first round cannot be the faster: it is not run again (gnuplot takes
+// minutes on 10^7 lines).
+bool FarBehind(const std::vector<Drawer>& drawers, const Drawer& d)
+{
+    if (!d.other || d.rounds.empty())
+        return false;
+    for (const Drawer& o : drawers)
+        if (o.other && &o != &d && !o.rounds.empty() && o.rounds[0].ran && d.rounds[0].seconds > 10 * o.rounds[0].seconds)
+            return true;
+    return false;
+}
+
+constexpr int kRounds = 3;
+
+void DrawLog(std::vector<Drawer> drawers, const std::string& log, const std::string& png, long lines)
+{
+    for (int round = 0; round < kRounds; ++round) {
+        for (Drawer& d : drawers) {
+            if (round > 0 && FarBehind(drawers, d)) {
+                if (round == 1)
+                    std::printf("         %-12s not run again: over ten times the other's time\n", d.name.c_str());
+                continue;
+            }
+            d.rounds.push_back(Time(d.command(log, png)));
+            Print(round + 1, d.name, lines, d.rounds.back());
+        }
+        PrintRatios(drawers, round, lines);
+    }
+}
+
+int Pictures(const std::vector<long>& sizes, const std::vector<std::string>& vesks)
 {
     QTemporaryDir dir;
     const bool gnuplot = Have("gnuplot");
@@ -122,23 +199,23 @@ int Pictures(const std::vector<long>& sizes)
     if (!gnuplot || !matplotlib)
         std::printf("(%s%s not installed: scripts/install-deps.sh bench adds them)\n", gnuplot ? "" : "gnuplot ",
                     matplotlib ? "" : "matplotlib");
+    std::vector<Drawer> drawers;
+    for (std::size_t i = 0; i < vesks.size(); ++i)
+        drawers.push_back(Drawer{i == 0 ? "vesk" : QFileInfo(QString::fromStdString(vesks[i])).fileName().toStdString(), false,
+                                 [program = vesks[i]](const std::string& log, const std::string& png) {
+                                     return std::vector<std::string>{program, "--plot", log, "--png", png};
+                                 }, {}});
+    if (gnuplot)
+        drawers.push_back(Drawer{"gnuplot", true, Gnuplot, {}});
+    if (matplotlib)
+        drawers.push_back(Drawer{"matplotlib", true, [python](const std::string& log, const std::string& png) {
+                                     return Matplotlib(python, log, png);
+                                 }, {}});
     for (const long lines : sizes) {
         const std::string log = dir.filePath("run.txt").toStdString();
         const std::string png = dir.filePath("out.png").toStdString();
         WriteLog(log, lines);
-        Print("vesk", lines, Time({VESK_PATH, "--plot", log, "--png", png}));
-        if (gnuplot)
-            Print("gnuplot", lines,
-                  Time({"gnuplot", "-e",
-                        "set terminal pngcairo size 1600,900; set output '" + png + "'; plot '" + log +
-                            "' using 1:3 with lines"}));
-        if (matplotlib)
-            Print("matplotlib", lines,
-                  Time({python, "-c",
-                        "import matplotlib; matplotlib.use('Agg'); import matplotlib.pyplot as plt, numpy as np\n"
-                        "d = np.loadtxt('" + log + "', usecols=(0, 2))\n"
-                        "f = plt.figure(figsize=(16, 9), dpi=100); plt.plot(d[:, 0], d[:, 1]); f.savefig('" +
-                            png + "')"}));
+        DrawLog(drawers, log, png, lines);
     }
     return 0;
 }
@@ -326,9 +403,14 @@ int main(int argc, char** argv)
         return Windows(sizes, 1, argv);
     }
     std::vector<long> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::atol(argv[i]));
+    std::vector<std::string> vesks{VESK_PATH};
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--also" && i + 1 < argc)
+            vesks.emplace_back(argv[++i]);
+        else
+            sizes.push_back(std::atol(argv[i]));
+    }
     if (sizes.empty())
         sizes = {100000, 1000000, 10000000};
-    return Pictures(sizes);
+    return Pictures(sizes, vesks);
 }

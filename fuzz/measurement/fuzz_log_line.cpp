@@ -2,7 +2,8 @@
 // hold the numbers a full parse of its fields gives, each line that a full
 // parse takes must be taken, the fast paths for times and values read each
 // field as std::from_chars does, a line the writer makes is read back as
-// the numbers it printed, and a file read in two pieces gives what it gives
+// the numbers it printed, the one-pass scan reads what it takes as
+// ParseLogLine does, and a file read in two pieces gives what it gives
 // read at once.
 //
 // Input: a log file's bytes; the first byte also chooses where the file is
@@ -114,6 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(taken == ReferenceParse(line, rt, rv), "a line is taken when a full parse takes it");
         Check(!taken || (Same(t, rt) && Same(v, rv)), "a taken line holds the full parse's numbers");
         CheckFields(line);
+        const std::size_t scanned = vesk::ScanLogLine(input.data() + from, input.size() - from, rt, rv);
+        Check(scanned == 0 || (nl != std::string_view::npos && scanned == line.size() + 1),
+              "a scanned line is the whole line with its LF");
+        Check(scanned == 0 || (taken && t == rt && v == rv), "a scanned line reads as ParseLogLine reads it");
         if (nl == std::string_view::npos)
             break;
         from = nl + 1;

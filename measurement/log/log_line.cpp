@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -40,37 +41,51 @@ bool FromChars(std::string_view text, double& out)
 //   M / 10^-k is the nearest double to it (Clinger's fast path).
 // Anything else (a sign on a time, more digits, a larger power, "nan",
 // "inf") goes to the full parse.
-constexpr std::size_t kMaxTimeText = 13 + 3; // whole digits, ".dd"
+constexpr int kMaxWholeDigits = 13;
 constexpr int kMaxExactDigits = 15;
 constexpr int kMaxExactPower = 22;
 
-bool FastTime(std::string_view text, double& out)
+// Reads one field from p on and never at or past end: a read there sees
+// '\0', which no field takes. The fast paths read a field's text through
+// it, and the scan of a line reads the line through it, so both take the
+// same texts to the same doubles.
+struct Cursor {
+    const char* p;
+    const char* end;
+    char Peek() const { return p < end ? *p : '\0'; }
+    bool AtEnd() const { return p == end; }
+};
+
+// "W.dd" with 1 to kMaxWholeDigits whole digits.
+bool TakeTime(Cursor& c, double& out)
 {
-    const std::size_t n = text.size();
-    if (n < 4 || n > kMaxTimeText || text[n - 3] != '.' || !IsDigit(text[n - 2]) || !IsDigit(text[n - 1]))
-        return false;
+    const char* first = c.p;
     std::int64_t hundredths = 0;
-    for (std::size_t i = 0; i + 3 < n; ++i) {
-        if (!IsDigit(text[i]))
+    for (; IsDigit(c.Peek()) && c.p - first <= kMaxWholeDigits; ++c.p)
+        hundredths = hundredths * 10 + (*c.p - '0');
+    const auto whole = c.p - first;
+    if (whole == 0 || whole > kMaxWholeDigits || c.Peek() != '.')
+        return false;
+    ++c.p;
+    for (int i = 0; i < 2; ++i, ++c.p) {
+        if (!IsDigit(c.Peek()))
             return false;
-        hundredths = hundredths * 10 + (text[i] - '0');
+        hundredths = hundredths * 10 + (*c.p - '0');
     }
-    hundredths = hundredths * 100 + (text[n - 2] - '0') * 10 + (text[n - 1] - '0');
     out = static_cast<double>(hundredths) / 100.0;
     return true;
 }
 
-// The digits of a decimal mantissa from i on, added to *mantissa; false past
-// the exact digits. *scale counts the digits after the point.
-bool TakeDigits(std::string_view text, std::size_t& i, bool fraction, std::int64_t& mantissa, int& digits,
-                int& scale, bool& any)
+// The digits of a decimal mantissa from the cursor on, added to *mantissa;
+// false past the exact digits. *scale counts the digits after the point.
+bool TakeDigits(Cursor& c, bool fraction, std::int64_t& mantissa, int& digits, int& scale, bool& any)
 {
-    for (; i < text.size() && IsDigit(text[i]); ++i, any = true) {
-        if (mantissa != 0 || text[i] != '0')
+    for (; IsDigit(c.Peek()); ++c.p, any = true) {
+        if (mantissa != 0 || *c.p != '0')
             ++digits;
         if (digits > kMaxExactDigits)
             return false;
-        mantissa = mantissa * 10 + (text[i] - '0');
+        mantissa = mantissa * 10 + (*c.p - '0');
         if (fraction)
             --scale;
     }
@@ -78,50 +93,63 @@ bool TakeDigits(std::string_view text, std::size_t& i, bool fraction, std::int64
 }
 
 // "e+006", "E-5": added to *scale; false when malformed or far beyond a double.
-bool TakeExponent(std::string_view text, std::size_t& i, int& scale)
+bool TakeExponent(Cursor& c, int& scale)
 {
-    if (i == text.size() || (text[i] != 'e' && text[i] != 'E'))
+    if (c.Peek() != 'e' && c.Peek() != 'E')
         return true;
-    ++i;
-    const bool negative = i < text.size() && text[i] == '-';
-    if (i < text.size() && (text[i] == '-' || text[i] == '+'))
-        ++i;
+    ++c.p;
+    const bool negative = c.Peek() == '-';
+    if (c.Peek() == '-' || c.Peek() == '+')
+        ++c.p;
     int exponent = 0;
-    const std::size_t first = i;
-    for (; i < text.size() && IsDigit(text[i]); ++i) {
-        exponent = exponent * 10 + (text[i] - '0');
+    const char* first = c.p;
+    for (; IsDigit(c.Peek()); ++c.p) {
+        exponent = exponent * 10 + (*c.p - '0');
         if (exponent > 1000)
             return false;
     }
     scale += negative ? -exponent : exponent;
-    return i > first;
+    return c.p > first;
 }
 
-bool FastValue(std::string_view text, double& out)
+bool TakeValue(Cursor& c, double& out)
 {
     static constexpr double kPow10[kMaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                                           1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                                           1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    std::size_t i = 0;
     // No '+' in front: the full parse takes none, and both must agree.
-    const bool negative = !text.empty() && text[0] == '-';
+    const bool negative = c.Peek() == '-';
     if (negative)
-        ++i;
+        ++c.p;
     std::int64_t mantissa = 0;
     int digits = 0;
     int scale = 0;
     bool any = false;
-    if (!TakeDigits(text, i, false, mantissa, digits, scale, any))
+    if (!TakeDigits(c, false, mantissa, digits, scale, any))
         return false;
-    if (i < text.size() && text[i] == '.' && !TakeDigits(text, ++i, true, mantissa, digits, scale, any))
-        return false;
-    if (!any || !TakeExponent(text, i, scale) || i != text.size() || scale < -kMaxExactPower ||
-        scale > kMaxExactPower)
+    if (c.Peek() == '.') {
+        ++c.p;
+        if (!TakeDigits(c, true, mantissa, digits, scale, any))
+            return false;
+    }
+    if (!any || !TakeExponent(c, scale) || scale < -kMaxExactPower || scale > kMaxExactPower)
         return false;
     const double v = static_cast<double>(mantissa);
     const double magnitude = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
     out = negative ? -magnitude : magnitude;
     return true;
+}
+
+bool FastTime(std::string_view text, double& out)
+{
+    Cursor c{text.data(), text.data() + text.size()};
+    return TakeTime(c, out) && c.AtEnd();
+}
+
+bool FastValue(std::string_view text, double& out)
+{
+    Cursor c{text.data(), text.data() + text.size()};
+    return TakeValue(c, out) && c.AtEnd();
 }
 
 } // namespace
@@ -142,6 +170,33 @@ bool ReadLogValue(std::string_view text, double& out)
         return true;
     }
     return FromChars(text, out);
+}
+
+namespace {
+
+// Longer lines (a value with many leading zeros, say) go the general way.
+constexpr std::size_t kMaxScannedLine = 96;
+
+bool Take(Cursor& c, char expected)
+{
+    if (c.Peek() != expected)
+        return false;
+    ++c.p;
+    return true;
+}
+
+} // namespace
+
+std::size_t ScanLogLine(const char* data, std::size_t size, double& time, double& value)
+{
+    // The fields in the order SplitLogLine finds them, each read by the fast
+    // path ParseLogLine reads it by, in one pass.
+    Cursor c{data, data + std::min(size, kMaxScannedLine)};
+    if (!TakeTime(c, time) || !Take(c, '\t') || !Take(c, 's') || !Take(c, '\t') || !TakeValue(c, value) ||
+        !Take(c, '\t') || !Take(c, 'O') || !Take(c, 'h') || !Take(c, 'm'))
+        return 0;
+    (void)Take(c, '\r');
+    return Take(c, '\n') ? static_cast<std::size_t>(c.p - data) : 0;
 }
 
 bool SplitLogLine(std::string_view line, std::string_view& time, std::string_view& value)

@@ -4,6 +4,7 @@
 // seconds since Start with 2 decimals, "s", ohms in the general form ("%g",
 // exponent of at least three digits), "Ohm", tab-separated, CR LF at the end
 // on every platform. A full stop is the decimal point whatever the locale.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -19,6 +20,13 @@ bool ParseLogLine(std::string_view line, double& time, double& value);
 // The two number fields of a log line, unread: false when the line does not
 // have the log's form.
 bool SplitLogLine(std::string_view line, std::string_view& time, std::string_view& value);
+
+// A line at the start of data in the writer's own form, "W.dd\ts\tVALUE\tOhm"
+// and CR LF or LF, read in one pass where both numbers take the fast paths:
+// the bytes read with the LF, or 0 when the line is left to ParseLogLine.
+// What it reads, ParseLogLine reads to the same doubles; a long log is
+// almost all such lines.
+std::size_t ScanLogLine(const char* data, std::size_t size, double& time, double& value);
 
 // Each field as ParseLogLine reads it: the fast path where it is exact, the
 // full parse (std::from_chars) elsewhere.

@@ -1,5 +1,6 @@
 #include "measurement/log/log_reader.h"
 
+#include "common/large_pages.h"
 #include "measurement/log/log_line.h"
 #include "measurement/log/small_file_read.h"
 
@@ -73,6 +74,8 @@ LogReader::Change LogReader::Poll()
         // About 25 bytes a line: one allocation for the file as it is now.
         m_time.reserve(size / 20);
         m_value.reserve(size / 20);
+        AdviseLargePages(m_time.data(), m_time.capacity() * sizeof(double));
+        AdviseLargePages(m_value.data(), m_value.capacity() * sizeof(double));
     }
     const std::size_t before = m_time.size() + m_skipped;
     std::string buffer;
@@ -97,6 +100,15 @@ void LogReader::TakeLines(const char* data, std::size_t size)
 {
     const char* end = data + size;
     while (data < end) {
+        double t = 0;
+        double v = 0;
+        if (m_partial.empty()) {
+            if (const std::size_t taken = ScanLogLine(data, static_cast<std::size_t>(end - data), t, v)) {
+                Keep(t, v);
+                data += taken;
+                continue;
+            }
+        }
         const char* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
         if (nl == nullptr) {
             if (m_partial.size() <= kMaxLine)
@@ -119,7 +131,16 @@ void LogReader::TakeLine(std::string_view line)
 {
     double t = 0;
     double v = 0;
-    if (!ParseLogLine(line, t, v) || (!m_time.empty() && t < m_time.back())) {
+    if (!ParseLogLine(line, t, v)) {
+        ++m_skipped;
+        return;
+    }
+    Keep(t, v);
+}
+
+void LogReader::Keep(double t, double v)
+{
+    if (!m_time.empty() && t < m_time.back()) {
         ++m_skipped;
         return;
     }

@@ -38,6 +38,8 @@ private:
     void Restart();
     void TakeLines(const char* data, std::size_t size);
     void TakeLine(std::string_view line);
+    // A sample whose time runs backwards is skipped.
+    void Keep(double t, double v);
 
     std::string m_path;
     std::vector<double> m_time;

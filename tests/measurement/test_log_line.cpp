@@ -226,6 +226,55 @@ TEST(LogLineFields, FastPathsAgreeWithTheFullParseAtTheirLimits)
         EXPECT_FALSE(ReadLogValue(refused, out)) << '"' << refused << '"';
 }
 
+// The one-pass scan of a long log takes the writer's lines whole, LF and
+// all, and reads them to the very doubles ParseLogLine gives; anything else
+// it leaves to ParseLogLine, which takes or refuses it.
+TEST(LogLineScan, TakesTheWritersLinesAsParseLogLineReadsThem)
+{
+    const struct {
+        std::string text;
+        bool scanned;
+    } rows[] = {
+        {FormatLogLine(0.32, 1500.04), true},
+        {FormatLogLine(12345.67, -2.5e6), true},
+        {FormatLogLine(9999999999999.99, 1.5e-21), true},
+        {"1.00\ts\t1500.5\tOhm\n", true},
+        {"1.00\ts\t1500.5\tOhm\r\n1.01\ts\t1\tOhm\r\n", true},
+        {FormatLogLine(4.32, 9.91e37), false},   // beyond 10^22: the full parse
+        {FormatLogLine(2.32, kNaN), false},
+        {FormatLogLine(99999999999999.99, 1), false}, // 14 whole digits
+        {"1.00\ts\t1500.5\tOhm\r", false},     // no LF yet
+        {"1.00\ts\t1500.5\tOhm", false},
+        {"1.00\ts\t1500.5\tOhm\r\r\n", false},
+        {"1.00\ts\t1500.5\tOhm\tOhm\r\n", false},
+        {"1.00\ts\t1500.5\tOhms\r\n", false},
+        {"1.00\tm\t1500.5\tOhm\r\n", false},
+        {"+1.00\ts\t1500.5\tOhm\r\n", false},
+        {"1.0\ts\t1500.5\tOhm\r\n", false},
+        {"1.00\ts\t+1500.5\tOhm\r\n", false},
+        {"1.00\ts\t\tOhm\r\n", false},
+        {"1.00\ts\t" + std::string(100, '0') + "1\tOhm\r\n", false}, // long: the general way
+        {"1.00\ts\t1500.5\tOh", false},
+        {"1.00\ts", false},
+        {"", false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        double t = -1, v = -1;
+        const std::size_t taken = ScanLogLine(row.text.data(), row.text.size(), t, v);
+        EXPECT_EQ(taken != 0, row.scanned);
+        if (taken == 0)
+            continue;
+        ASSERT_LE(taken, row.text.size());
+        EXPECT_EQ(row.text[taken - 1], '\n');
+        EXPECT_EQ(row.text.find('\n'), taken - 1);
+        double pt = 0, pv = 0;
+        ASSERT_TRUE(ParseLogLine(std::string_view(row.text).substr(0, taken - 1), pt, pv));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(t), std::bit_cast<std::uint64_t>(pt));
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(v), std::bit_cast<std::uint64_t>(pv));
+    }
+}
+
 // The fuzzer's seed of a log as the program writes it is the writer's.
 TEST(LogLineSeeds, TheWrittenLogSeedIsTheWritersOutput)
 {
