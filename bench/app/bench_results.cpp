@@ -10,6 +10,7 @@
 // Figures are printed; nothing is asserted.
 #include "app/results/stats_text.h"
 #include "app/whole_run/whole_run_image.h"
+#include "bench/support/timed_command.h"
 #include "measurement/log/log_line.h"
 
 #include <QFile>
@@ -23,12 +24,11 @@
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 using namespace vesk;
+using vesk::bench::Outcome;
+using vesk::bench::TimeCommand;
 
 namespace {
 
@@ -65,33 +65,6 @@ void WriteRun(const std::string& log, long lines)
     std::fclose(f);
     std::fclose(notes);
     std::fclose(record);
-}
-
-struct Outcome {
-    bool ran = false;
-    double seconds = 0;
-    double peakMB = 0;
-};
-
-Outcome Time(const std::vector<std::string>& command)
-{
-    std::fflush(stdout);
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& arg : command)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    (void)wait4(child, &status, 0, &usage);
-    return Outcome{WIFEXITED(status) && WEXITSTATUS(status) == 0, Seconds(start), usage.ru_maxrss / 1024.0};
 }
 
 void Print(const char* name, long lines, const Outcome& o)
@@ -155,11 +128,11 @@ int Commands(const std::vector<long>& sizes)
         const std::string log = dir.filePath("run.txt").toStdString();
         const std::string csv = dir.filePath("out.csv").toStdString();
         WriteRun(log, lines);
-        Print("vesk --stats", lines, Time({VESK_PATH, "--stats", log}));
-        Print("vesk --export", lines, Time({VESK_PATH, "--export", log, "--csv", csv}));
+        Print("vesk --stats", lines, TimeCommand({VESK_PATH, "--stats", log}));
+        Print("vesk --export", lines, TimeCommand({VESK_PATH, "--export", log, "--csv", csv}));
         if (pandas) {
-            Print("pandas stats", lines, Time({python, PANDAS_SCRIPT, "stats", log}));
-            Print("pandas export", lines, Time({python, PANDAS_SCRIPT, "export", log, csv}));
+            Print("pandas stats", lines, TimeCommand({python, PANDAS_SCRIPT, "stats", log}));
+            Print("pandas export", lines, TimeCommand({python, PANDAS_SCRIPT, "export", log, csv}));
         }
     }
     return 0;

@@ -19,6 +19,7 @@
 // Figures are printed; nothing is asserted.
 #include "app/whole_run_results.h"
 #include "app/whole_run_window.h"
+#include "bench/support/timed_command.h"
 #include "measurement/log/log_line.h"
 
 #include <QApplication>
@@ -43,6 +44,8 @@
 #include <vector>
 
 using namespace vesk;
+using vesk::bench::Outcome;
+using vesk::bench::TimeCommand;
 
 namespace {
 
@@ -71,38 +74,6 @@ void WriteLog(const std::string& path, long lines, long from = 0)
         std::fwrite(line.data(), 1, line.size(), f);
     }
     std::fclose(f);
-}
-
-struct Outcome {
-    bool ran = false;
-    double seconds = 0;
-    double peakMB = 0;
-};
-
-// The command's wall time and its peak resident memory.
-Outcome Time(const std::vector<std::string>& command)
-{
-    std::fflush(stdout); // or the child writes what is buffered once more
-    const auto start = Clock::now();
-    const pid_t child = fork();
-    if (child == 0) {
-        std::vector<char*> argv;
-        for (const std::string& arg : command)
-            argv.push_back(const_cast<char*>(arg.c_str()));
-        argv.push_back(nullptr);
-        if (std::freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    (void)wait4(child, &status, 0, &usage);
-    Outcome out;
-    out.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    out.seconds = Seconds(start);
-    out.peakMB = usage.ru_maxrss / 1024.0;
-    return out;
 }
 
 void Print(int round, const std::string& name, long lines, const Outcome& o)
@@ -181,7 +152,7 @@ void DrawLog(std::vector<Drawer> drawers, const std::string& log, const std::str
                     std::printf("         %-12s not run again: over ten times the other's time\n", d.name.c_str());
                 continue;
             }
-            d.rounds.push_back(Time(d.command(log, png)));
+            d.rounds.push_back(TimeCommand(d.command(log, png)));
             Print(round + 1, d.name, lines, d.rounds.back());
         }
         PrintRatios(drawers, round, lines);

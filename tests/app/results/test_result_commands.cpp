@@ -1,24 +1,24 @@
 // `vesk --stats` and `vesk --export` as scripts run them: the real program,
 // its standard output, standard error and exit status.
 #include "measurement/log/log_line.h"
+#include "tests/support/child_vesk.h"
 #include "tests/support/row_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace vesk {
 namespace {
 
-class ResultCommand : public ::testing::Test {
+// Times print in UTC, the same everywhere.
+class ResultCommand : public test::ChildVeskTest {
 protected:
     void SetUp() override
     {
+        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
         QByteArray log;
         for (int i = 0; i < 10; ++i)
             log += QByteArray::fromStdString(FormatLogLine(i, 100 + i));
@@ -27,39 +27,6 @@ protected:
         Write("run.txt.notes", "2.50\t2026-12-18T01:02:05.956Z\tgate, \"opened\"\r\n");
         Write("bare.txt", log);
     }
-    // Runs vesk with the arguments, "@" standing for the test's folder.
-    int Run(QStringList args)
-    {
-        for (QString& arg : args)
-            arg.replace(QLatin1Char('@'), dir.path());
-        QProcess vesk;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("TZ"), QStringLiteral("UTC"));
-        vesk.setProcessEnvironment(env);
-        vesk.start(QStringLiteral(VESK_PATH), args);
-        if (!vesk.waitForFinished(30000))
-            vesk.kill();
-        out = vesk.readAllStandardOutput();
-        err = QString::fromLocal8Bit(vesk.readAllStandardError()).replace(dir.path(), QStringLiteral("@"));
-        return vesk.exitStatus() == QProcess::NormalExit ? vesk.exitCode() : -1;
-    }
-    void Write(const QString& name, const QByteArray& text)
-    {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
-    QByteArray Read(const QString& name)
-    {
-        QFile file(dir.filePath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(none)");
-    }
-
-    QTemporaryDir dir;
-    QByteArray out;
-    QString err;
 };
 
 TEST_F(ResultCommand, ExportsToAFileOrStandardOutput)

@@ -3,14 +3,12 @@
 #include "app/whole_run/whole_run_image.h"
 #include "app/whole_run/whole_run_log.h"
 #include "measurement/log/log_line.h"
+#include "tests/support/child_vesk.h"
 #include "tests/support/row_name.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
-#include <QProcessEnvironment>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -22,30 +20,8 @@
 namespace vesk {
 namespace {
 
-class Plot : public ::testing::Test {
+class Plot : public test::ChildVeskTest {
 protected:
-    // Runs vesk with the arguments, "@" standing for the test's folder.
-    int Run(QStringList args)
-    {
-        for (QString& arg : args)
-            arg.replace(QLatin1Char('@'), dir.path());
-        QProcess vesk;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(name));
-        vesk.setProcessEnvironment(env);
-        vesk.start(QStringLiteral(VESK_PATH), args);
-        if (!vesk.waitForFinished(30000))
-            vesk.kill();
-        err = QString::fromLocal8Bit(vesk.readAllStandardError()).replace(dir.path(), QStringLiteral("@"));
-        return vesk.exitStatus() == QProcess::NormalExit ? vesk.exitCode() : -1;
-    }
-    void Write(const QString& name, const QByteArray& text)
-    {
-        QFile file(dir.filePath(name));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(text);
-    }
     QByteArray Log(int lines) const
     {
         QByteArray text;
@@ -53,9 +29,6 @@ protected:
             text += QByteArray::fromStdString(FormatLogLine(i + 0.32, 1500 + 20 * std::sin(i / 3.0)));
         return text;
     }
-
-    QTemporaryDir dir;
-    QString err;
 };
 
 struct Refusal {
