@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace vesk {
@@ -32,8 +33,11 @@ WholeRunResults::WholeRunResults(WholeRunWindow* window) : QWidget(window), m_wi
     m_figures->setReadOnly(true);
     m_figures->setObjectName(QStringLiteral("figures"));
     m_figures->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
-    m_figures->setFixedHeight(m_figures->fontMetrics().lineSpacing() * kFigureLines +
-                              2 * m_figures->frameWidth() + 8);
+    // The text's margins and a little more: a pane that fits to the pixel
+    // still shows a scroll bar.
+    const int margins = 2 * static_cast<int>(m_figures->document()->documentMargin()) + 4;
+    m_figures->setFixedHeight(m_figures->fontMetrics().lineSpacing() * kFigureLines + 2 * m_figures->frameWidth() +
+                              margins);
     m_outcome = new QLabel(this);
     m_outcome->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_export = new QPushButton(QStringLiteral("Export Span..."), this);
@@ -102,6 +106,8 @@ void WholeRunResults::ShowFigures()
         const SpanStats stats = StatsOfSpan(reader.Times().data(), reader.Values().data(), reader.Size(),
                                             log->Start().interval, span.from, span.to);
         text = QString::fromStdString(StatsText(stats, log->Start().started));
+        if (text.endsWith(QLatin1Char('\n')))
+            text.chop(1); // an empty last line would bring a scroll bar
     }
     if (text != m_figures->toPlainText()) // keeps a selection while a run adds nothing to the span
         m_figures->setPlainText(text);

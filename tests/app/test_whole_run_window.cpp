@@ -12,7 +12,9 @@
 #include <QFile>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QWheelEvent>
 #include <QTemporaryDir>
@@ -373,7 +375,13 @@ TEST_F(WholeRunTest, FiguresExportAndPictureOfTheShownSpan)
     WholeRunResults* results = Window()->Results();
     EXPECT_TRUE(results->FiguresText().startsWith("500 samples, 0 without a value\nFirst: 0.50 s\nLast: 998.50 s"))
         << results->FiguresText().toStdString();
+    auto* pane = results->findChild<QPlainTextEdit*>(QStringLiteral("figures"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->verticalScrollBar()->maximum(), 0) << "every line of the figures in sight";
     Window()->ZoomTo(TimeSpan{10, 20});
+    // The pane follows once the view stands still, not at every step of a drag.
+    EXPECT_TRUE(pane->toPlainText().startsWith("500 samples"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return pane->toPlainText().startsWith("5 samples"); }, 5000));
     EXPECT_TRUE(results->FiguresText().startsWith("5 samples, 0 without a value\nFirst: 10.50 s\nLast: 18.50 s"))
         << results->FiguresText().toStdString();
     const QString csv = dir.filePath("span.csv");
