@@ -171,6 +171,7 @@ int RunPlot(const PlotRequest& request, int argc, char** argv)
     // the image writer does not load every image format's plugin (and JPEG's
     // library) to ask whether one writes PNG.
     QCoreApplication::setLibraryPaths({});
+    PrepareHeadingFont(QSize(request.width, request.height));
     reading.join();
     std::string error, notes;
     const int status = DrawLogToPng(log, request, &error, &notes);

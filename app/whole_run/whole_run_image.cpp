@@ -1,5 +1,6 @@
 #include "app/whole_run/whole_run_image.h"
 
+#include "chart/font_face.h"
 #include "chart/image_dc.h"
 #include "chart/selected_object.h"
 #include "common/large_pages.h"
@@ -45,7 +46,10 @@ PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::op
     if (picture.image.isNull())
         return picture;
     AdviseLargePages(picture.image.bits(), static_cast<std::size_t>(picture.image.sizeInBytes()));
-    picture.image.fill(Qt::white);
+    // The band only: the chart fills its own rows, and a first touch of
+    // fresh memory is much of a picture's cost.
+    QImage(picture.image.bits(), size.width(), band, picture.image.bytesPerLine(), QImage::Format_RGB32)
+        .fill(Qt::white);
     {
         CImageDC dc(&picture.image);
         CFont font(StrokeFont(HeadingCell(size.width(), size.height()), 0, FF_SWISS, "Swiss"));
@@ -63,6 +67,11 @@ PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::op
     WholeRunCache cache;
     picture.layout = PaintWholeRun(chart, samples, span, &cache, clock, true);
     return picture;
+}
+
+void PrepareHeadingFont(QSize size)
+{
+    (void)FontFace::For(StrokeFont(HeadingCell(size.width(), size.height()), 0, FF_SWISS, "Swiss")).Shape("0");
 }
 
 } // namespace vesk

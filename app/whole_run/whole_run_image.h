@@ -30,4 +30,9 @@ struct PlotPicture {
 PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::optional<TimeSpan>& span,
                             const std::optional<ClockAxis>& clock, const QString& heading);
 
+// Qt finds the system's fonts and opens a face at the first text measured;
+// done ahead, on the thread that draws, while something else goes on (the
+// log being read), it is out of the way of the picture.
+void PrepareHeadingFont(QSize size);
+
 } // namespace vesk
