@@ -74,8 +74,6 @@ LogReader::Change LogReader::Poll()
         // About 25 bytes a line: one allocation for the file as it is now.
         m_time.reserve(size / 20);
         m_value.reserve(size / 20);
-        AdviseLargePages(m_time.data(), m_time.capacity() * sizeof(double));
-        AdviseLargePages(m_value.data(), m_value.capacity() * sizeof(double));
     }
     const std::size_t before = m_time.size() + m_skipped;
     std::string buffer;
@@ -90,10 +88,24 @@ LogReader::Change LogReader::Poll()
             m_head.append(buffer.data(), std::min<std::size_t>(kHeadBytes - m_head.size(), got));
         TakeLines(buffer.data(), static_cast<std::size_t>(got));
         m_offset += static_cast<std::uint64_t>(got);
+        if (afresh)
+            AdviseLargePagesFor(size - m_offset);
     }
     if (afresh)
         return Change::Reread;
     return m_time.size() + m_skipped != before ? Change::Appended : Change::None;
+}
+
+// Large pages for the storage that the samples certainly fill: those read
+// so far and one per longest log line still to read. A large page that the
+// last samples fill only in part would be resident whole; the last few
+// megabytes get small pages.
+void LogReader::AdviseLargePagesFor(std::uint64_t bytesLeft)
+{
+    constexpr std::uint64_t kLongestLine = 48;
+    const auto filled = std::min<std::uint64_t>(m_time.capacity(), m_time.size() + bytesLeft / kLongestLine);
+    AdviseLargePages(m_time.data(), static_cast<std::size_t>(filled) * sizeof(double));
+    AdviseLargePages(m_value.data(), static_cast<std::size_t>(filled) * sizeof(double));
 }
 
 void LogReader::TakeLines(const char* data, std::size_t size)

@@ -36,6 +36,7 @@ public:
 
 private:
     void Restart();
+    void AdviseLargePagesFor(std::uint64_t bytesLeft);
     void TakeLines(const char* data, std::size_t size);
     void TakeLine(std::string_view line);
     // A sample whose time runs backwards is skipped.
