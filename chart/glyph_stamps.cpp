@@ -94,6 +94,7 @@ bool GlyphStamps::Draw(const RgbCanvas& canvas, QPointF origin, const QGlyphRun&
             return false;
         m_placed.push_back(Placed{stamp, fx >> 6, fy >> 6});
     }
+    ++m_nRuns;
     if (canvas.width <= 0 || canvas.height <= 0)
         return true;
     const Placed& first = m_placed.front();

@@ -41,6 +41,8 @@ public:
 
     // Stamps kept; the table is emptied when it would pass kMaxStamps.
     std::size_t Size() const;
+    // Runs drawn from stamps so far.
+    std::size_t RunsDrawn() const { return m_nRuns; }
     static constexpr std::size_t kMaxStamps = 4096;
 
 private:
@@ -70,6 +72,7 @@ private:
 
     std::vector<std::pair<QRawFont, Stamps>> m_fonts;
     std::size_t m_nStamps = 0;
+    std::size_t m_nRuns = 0;
     std::vector<Placed> m_placed; // the run being drawn
     std::array<QRgb, 256> m_table{};
     QRgb m_tableColor = 0;

@@ -71,13 +71,12 @@ class Stamps : public ::testing::TestWithParam<StampCase> {};
 TEST_P(Stamps, SameAsQPainterDrawText)
 {
     const StampCase& c = GetParam();
-    const std::size_t before = GlyphStamps::ForThisThread().Size();
+    const std::size_t before = GlyphStamps::ForThisThread().RunsDrawn();
     const QImage ours = Stamped(c);
     const QImage qt = DrawnByQt(c);
     EXPECT_EQ(ours, qt);
     EXPECT_NE(ours, Background(c)); // some text shows
-    // The glyphs went through stamps, learnt now or by an earlier row.
-    EXPECT_TRUE(GlyphStamps::ForThisThread().Size() > before || before > 0);
+    EXPECT_GT(GlyphStamps::ForThisThread().RunsDrawn(), before); // not left to QPainter
 }
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
