@@ -58,13 +58,48 @@ std::size_t GlyphStamps::Size() const
     return m_nStamps;
 }
 
-GlyphStamps::Stamps& GlyphStamps::StampsOf(const QRawFont& font)
+// A font's stamps, made on first use; none when the font fails the check.
+GlyphStamps::Stamps* GlyphStamps::StampsOf(const QRawFont& font, const QGlyphRun& probe)
 {
-    for (auto& [known, stamps] : m_fonts)
-        if (known == font)
-            return stamps;
-    m_fonts.emplace_back(font, Stamps());
-    return m_fonts.back().second;
+    for (FontStamps& known : m_fonts)
+        if (known.font == font)
+            return known.usable ? &known.stamps : nullptr;
+    m_fonts.push_back(FontStamps{font, true, Stamps()});
+    FontStamps& added = m_fonts.back();
+    added.usable = GivesQPaintersPixels(font, added.stamps, probe);
+    if (!added.usable) {
+        m_nStamps -= added.stamps.size();
+        added.stamps.clear();
+    }
+    return added.usable ? &added.stamps : nullptr;
+}
+
+// Whether stamps draw the run as QPainter draws it, in colour over a grey
+// that every coverage changes, at odd fractions of a pixel. Not so where the
+// raster engine treats the font's glyphs otherwise (colour sub-pixel
+// antialiasing, gamma-corrected blending): its texts are then QPainter's.
+bool GlyphStamps::GivesQPaintersPixels(const QRawFont& font, Stamps& stamps, const QGlyphRun& run)
+{
+    const QRectF box = run.boundingRect();
+    const int margin = 8 + qCeil(font.pixelSize() / 2);
+    const int w = qCeil(box.right()) + 2 * margin;
+    const int h = qCeil(box.bottom()) + 2 * margin;
+    if (w <= 0 || h <= 0 || w > 4096 || h > 4096)
+        return false;
+    QImage theirs(w, h, QImage::Format_RGB32);
+    theirs.fill(qRgb(128, 128, 128));
+    QImage ours = theirs.copy();
+    const QPointF origin(margin + 0.37, margin + 0.59);
+    const QRgb c = qRgb(201, 33, 90);
+    {
+        QPainter p(&theirs);
+        p.setPen(QColor(c));
+        p.drawGlyphRun(origin, run);
+    }
+    if (!Place(stamps, font, origin, run))
+        return false;
+    Paint(RgbCanvas{ours.bits(), ours.bytesPerLine(), w, h}, c);
+    return ours == theirs;
 }
 
 bool GlyphStamps::Draw(const RgbCanvas& canvas, QPointF origin, const QGlyphRun& run, QRgb c)
@@ -72,20 +107,32 @@ bool GlyphStamps::Draw(const RgbCanvas& canvas, QPointF origin, const QGlyphRun&
     if (run.overline() || run.underline() || run.strikeOut())
         return false;
     const QRawFont font = run.rawFont();
-    const QList<quint32> glyphs = run.glyphIndexes();
-    const QList<QPointF> positions = run.positions();
-    if (!font.isValid() || glyphs.size() != positions.size() || glyphs.isEmpty())
+    if (!font.isValid() || run.glyphIndexes().isEmpty())
         return false;
-    if (m_nStamps + static_cast<std::size_t>(glyphs.size()) > kMaxStamps) {
+    if (m_nStamps + static_cast<std::size_t>(run.glyphIndexes().size()) > kMaxStamps) {
         m_fonts.clear(); // before the run's look-ups: what they find stays until it is drawn
         m_nStamps = 0;
     }
-    Stamps& stamps = StampsOf(font);
-    // Every stamp first: a run is drawn whole or left to QPainter whole.
+    Stamps* stamps = StampsOf(font, run);
+    if (stamps == nullptr || !Place(*stamps, font, origin, run))
+        return false;
+    ++m_nRuns;
+    Paint(canvas, c);
+    return true;
+}
+
+// Every stamp of the run and where it goes, before anything is drawn: a run
+// is drawn whole or left to QPainter whole.
+bool GlyphStamps::Place(Stamps& stamps, const QRawFont& font, QPointF origin, const QGlyphRun& run)
+{
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    if (glyphs.size() != positions.size())
+        return false;
     m_placed.clear();
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPointF at = origin + positions[i]; // QPainter's sum, to the bit
-        if (std::fabs(at.x()) > kMaxPosition || std::fabs(at.y()) > kMaxPosition)
+        if (!(std::fabs(at.x()) <= kMaxPosition && std::fabs(at.y()) <= kMaxPosition))
             return false;
         const int fx = Fixed(at.x());
         const int fy = Fixed(at.y());
@@ -94,16 +141,19 @@ bool GlyphStamps::Draw(const RgbCanvas& canvas, QPointF origin, const QGlyphRun&
             return false;
         m_placed.push_back(Placed{stamp, fx >> 6, fy >> 6});
     }
-    ++m_nRuns;
-    if (canvas.width <= 0 || canvas.height <= 0)
-        return true;
+    return true;
+}
+
+void GlyphStamps::Paint(const RgbCanvas& canvas, QRgb c)
+{
+    if (m_placed.empty() || canvas.width <= 0 || canvas.height <= 0)
+        return;
     const Placed& first = m_placed.front();
     const int bx = std::clamp(first.x + first.stamp->left, 0, canvas.width - 1);
     const int by = std::clamp(first.y + first.stamp->top, 0, canvas.height - 1);
     TableFor(c, reinterpret_cast<const QRgb*>(canvas.bits + by * canvas.stride)[bx]);
     for (const Placed& p : m_placed)
         Blit(canvas, *p.stamp, p.x, p.y, c);
-    return true;
 }
 
 const GlyphStamps::Stamp* GlyphStamps::StampFor(const QRawFont& font, Stamps& stamps, quint32 glyph, int phaseX,

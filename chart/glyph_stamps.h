@@ -6,8 +6,9 @@
 // into the image with the raster engine's arithmetic. Most of the cost of a
 // text through QPainter is per glyph (cache look-ups, sub-pixel sets, span
 // set-up) and per pixel a blend that a look-up table does for the common
-// background. The result is checked pixel for pixel against QPainter's own
-// text in the tests.
+// background. Each font is checked once, on its first text, against
+// QPainter drawing that text, and left to QPainter if it differs; the tests
+// compare with QPainter's drawText pixel for pixel.
 #include <QGlyphRun>
 #include <QPointF>
 #include <QRawFont>
@@ -56,6 +57,11 @@ private:
         std::vector<uchar> coverage; // rows of width bytes
     };
     using Stamps = std::unordered_map<std::uint64_t, Stamp>;
+    struct FontStamps {
+        QRawFont font;
+        bool usable; // its stamps gave QPainter's pixels when first checked
+        Stamps stamps;
+    };
 
     struct Placed {
         const Stamp* stamp;
@@ -65,12 +71,15 @@ private:
 
     static Stamp Learn(const QRawFont& font, quint32 glyph, int phaseX, int phaseY);
     const Stamp* StampFor(const QRawFont& font, Stamps& stamps, quint32 glyph, int phaseX, int phaseY);
-    Stamps& StampsOf(const QRawFont& font);
+    Stamps* StampsOf(const QRawFont& font, const QGlyphRun& probe);
+    bool GivesQPaintersPixels(const QRawFont& font, Stamps& stamps, const QGlyphRun& run);
+    bool Place(Stamps& stamps, const QRawFont& font, QPointF origin, const QGlyphRun& run);
+    void Paint(const RgbCanvas& canvas, QRgb c);
     void Blit(const RgbCanvas& canvas, const Stamp& s, int x, int y, QRgb c);
     // The blend of c at each coverage over the background bg.
     const std::array<QRgb, 256>& TableFor(QRgb c, QRgb bg);
 
-    std::vector<std::pair<QRawFont, Stamps>> m_fonts;
+    std::vector<FontStamps> m_fonts;
     std::size_t m_nStamps = 0;
     std::size_t m_nRuns = 0;
     std::vector<Placed> m_placed; // the run being drawn
