@@ -1,6 +1,7 @@
 #include "chart/image_dc.h"
 
 #include "chart/font_face.h"
+#include "chart/glyph_stamps.h"
 #include "chart/line_step.h"
 
 #include <algorithm>
@@ -321,6 +322,9 @@ void CImageDC::OnTextOut(int x, int y, std::string_view text)
     Forget();
     const FontFace& face = Face();
     const ShapedText shaped = face.Shape(text);
+    if (face.Escapement() == 0 && m_pImage != nullptr && m_pImage->format() == QImage::Format_RGB32 &&
+        StampText(x, y, face, shaped))
+        return;
     QPainter& p = Painter();
     if (!p.isActive())
         return;
@@ -343,6 +347,32 @@ void CImageDC::OnTextOut(int x, int y, std::string_view text)
         p.restore();
         m_bPainterPenSet = false; // the pen set since save() is gone
     }
+}
+
+// Upright text on RGB32 images without QPainter: the same pixels from
+// stamps of its glyphs (glyph_stamps.h). Runs it cannot stamp go to
+// QPainter, in their turn.
+bool CImageDC::StampText(int x, int y, const FontFace& face, const ShapedText& shaped)
+{
+    if (GetBkMode() == OPAQUE) {
+        FillBox(x, y, static_cast<long long>(x) + shaped.width, static_cast<long long>(y) + face.CellHeight(),
+                ToRgb(GetBkColor()));
+        Forget();
+    }
+    const RgbCanvas canvas{m_pBits, m_nStride, m_nWidth, m_nHeight};
+    const QPointF origin(x, y + face.TopOffset());
+    const QRgb c = ToRgb(GetTextColor());
+    GlyphStamps& stamps = GlyphStamps::ForThisThread();
+    for (const QGlyphRun& run : shaped.runs) {
+        if (stamps.Draw(canvas, origin, run, c))
+            continue;
+        QPainter& p = Painter();
+        if (!p.isActive())
+            return true;
+        SetPainterPen(p, c);
+        p.drawGlyphRun(origin, run);
+    }
+    return true;
 }
 
 } // namespace vesk

@@ -2,10 +2,12 @@
 // The real drawing surface: draws into a QImage. Lines, rectangles, pixels and
 // region fills are written straight into 32-bit images (RGB32, ARGB32 and
 // ARGB32_Premultiplied), with our own rules for which pixels a line covers;
-// other formats go through QPainter pixel by pixel. Ellipses and text go
-// through QPainter, text from pre-shaped glyph runs.
+// other formats go through QPainter pixel by pixel. Ellipses go through
+// QPainter; text from pre-shaped glyph runs, stamped into RGB32 images with
+// QPainter's own pixels (glyph_stamps.h) and through QPainter otherwise.
 #include "chart/dc.h"
 #include "chart/line_step.h"
+#include "chart/shaped_text.h"
 
 #include <QImage>
 #include <QPainter>
@@ -74,6 +76,9 @@ private:
     void Remember(bool known, long long left, long long top, long long right, long long bottom, QRgb c);
     void Forget() { m_bKnown = false; }
     const FontFace& Face();
+    // Draws the text from glyph stamps, and its cell first when the
+    // background is opaque; false when it is left to QPainter whole.
+    bool StampText(int x, int y, const FontFace& face, const ShapedText& shaped);
 
     QImage* m_pImage;
     uchar* m_pBits = nullptr;
