@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace vesk {
@@ -85,7 +86,8 @@ bool SpanOfRequest(const PlotRequest& request, const RunSamples& samples, std::o
 }
 
 // The log as read already.
-int DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string* error, std::string* notes)
+int DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string* error, std::string* notes,
+                 QImage blank = {})
 {
     if (!log.Reader().Error().empty()) {
         *error = "cannot read " + request.log + ": " + log.Reader().Error();
@@ -109,7 +111,7 @@ int DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string
             *notes += "no run record beside " + request.log + ": the time axis is in seconds since Start\n";
     }
     const PlotPicture picture = DrawPlotPicture(QSize(request.width, request.height), samples, span, clock,
-                                                PlotHeading(request.log, log.Start().started, zone));
+                                                PlotHeading(request.log, log.Start().started, zone), std::move(blank));
     if (picture.image.isNull()) {
         *error = "not enough memory for a picture of " + std::to_string(request.width) + "x" +
                  std::to_string(request.height) + " pixels";
@@ -172,9 +174,10 @@ int RunPlot(const PlotRequest& request, int argc, char** argv)
     // library) to ask whether one writes PNG.
     QCoreApplication::setLibraryPaths({});
     PrepareHeadingFont(QSize(request.width, request.height));
+    QImage blank = BlankPlotImage(QSize(request.width, request.height));
     reading.join();
     std::string error, notes;
-    const int status = DrawLogToPng(log, request, &error, &notes);
+    const int status = DrawLogToPng(log, request, &error, &notes, std::move(blank));
     if (!notes.empty())
         std::fprintf(stderr, "vesk: %s", notes.c_str());
     if (status != 0)

@@ -6,6 +6,7 @@
 #include "common/large_pages.h"
 
 #include <cmath>
+#include <utility>
 
 namespace vesk {
 
@@ -35,21 +36,27 @@ int HeadingHeight(int width, int height)
     return HeadingCell(width, height) + 8;
 }
 
+QImage BlankPlotImage(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return image;
+    AdviseLargePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
+    image.fill(Qt::white);
+    return image;
+}
+
 PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::optional<TimeSpan>& span,
-                            const std::optional<ClockAxis>& clock, const QString& heading)
+                            const std::optional<ClockAxis>& clock, const QString& heading, QImage blank)
 {
     PlotPicture picture;
     const int band = HeadingHeight(size.width(), size.height());
     if (size.height() <= band)
         return picture; // no room for a chart: as when there is no memory for one
-    picture.image = QImage(size, QImage::Format_RGB32);
+    picture.image = blank.size() == size && blank.format() == QImage::Format_RGB32 ? std::move(blank)
+                                                                                   : BlankPlotImage(size);
     if (picture.image.isNull())
         return picture;
-    AdviseLargePages(picture.image.bits(), static_cast<std::size_t>(picture.image.sizeInBytes()));
-    // The band only: the chart fills its own rows, and a first touch of
-    // fresh memory is much of a picture's cost.
-    QImage(picture.image.bits(), size.width(), band, picture.image.bytesPerLine(), QImage::Format_RGB32)
-        .fill(Qt::white);
     {
         CImageDC dc(&picture.image);
         CFont font(StrokeFont(HeadingCell(size.width(), size.height()), 0, FF_SWISS, "Swiss"));

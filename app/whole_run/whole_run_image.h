@@ -27,8 +27,15 @@ struct PlotPicture {
 // A picture for `vesk --plot`: the heading centred in its band, and below
 // it the chart exactly as PaintWholeRun draws it at the size that is left,
 // with the notes' texts.
+// blank: a picture from BlankPlotImage of this size, made ahead; without
+// one it is made here.
 PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::optional<TimeSpan>& span,
-                            const std::optional<ClockAxis>& clock, const QString& heading);
+                            const std::optional<ClockAxis>& clock, const QString& heading, QImage blank = {});
+
+// A white picture of the size for DrawPlotPicture; null when there is no
+// memory for it. The first touch of fresh memory is much of a picture's
+// cost: made while the log is read, it is out of the way.
+QImage BlankPlotImage(QSize size);
 
 // Qt finds the system's fonts and opens a face at the first text measured;
 // done ahead, on the thread that draws, while something else goes on (the
