@@ -29,7 +29,9 @@ namespace {
 // Any other colour: the image as it is.
 QImage GreyPalette(const QImage& image)
 {
-    QImage grey(image.size(), QImage::Format_Indexed8);
+    QImage grey = LargePageImage(image.size(), QImage::Format_Indexed8);
+    if (grey.isNull())
+        return image;
     QList<QRgb> greys(256);
     for (int i = 0; i < 256; ++i)
         greys[i] = qRgb(255 - i, 255 - i, 255 - i);
@@ -37,12 +39,16 @@ QImage GreyPalette(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* to = grey.scanLine(y);
+        // A row at a time without a branch per pixel: the compiler makes
+        // it a few vector operations per 8 pixels.
+        QRgb notGrey = 0;
         for (int x = 0, w = image.width(); x < w; ++x) {
             const QRgb p = from[x];
-            if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
-                return image;
-            to[x] = static_cast<uchar>(255 - qRed(p));
+            notGrey |= ((p >> 16) ^ (p >> 8)) | ((p >> 8) ^ p);
+            to[x] = static_cast<uchar>(~p);
         }
+        if ((notGrey & 0xff) != 0)
+            return image;
     }
     return grey;
 }

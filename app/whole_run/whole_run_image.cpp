@@ -6,6 +6,7 @@
 #include "common/large_pages.h"
 
 #include <cmath>
+#include <limits>
 #include <utility>
 
 namespace vesk {
@@ -36,12 +37,39 @@ int HeadingHeight(int width, int height)
     return HeadingCell(width, height) + 8;
 }
 
+QImage LargePageImage(QSize size, QImage::Format format)
+{
+    if (size.isEmpty())
+        return {};
+    // Rows of whole 32-bit words, as QImage lays out its own.
+    const qsizetype bits = QImage::toPixelFormat(format).bitsPerPixel();
+    const qsizetype row = ((static_cast<qsizetype>(size.width()) * bits + 31) / 32) * 4;
+    if (row > std::numeric_limits<qsizetype>::max() / size.height())
+        return {};
+    const auto bytes = static_cast<std::size_t>(row * size.height());
+    auto* data = static_cast<uchar*>(AllocateLargePages(bytes));
+    if (data == nullptr)
+        return {};
+    struct Storage {
+        void* data;
+        std::size_t bytes;
+    };
+    auto* storage = new Storage{data, bytes};
+    return QImage(
+        data, size.width(), size.height(), row, format,
+        [](void* info) {
+            auto* s = static_cast<Storage*>(info);
+            FreeLargePages(s->data, s->bytes);
+            delete s;
+        },
+        storage);
+}
+
 QImage BlankPlotImage(QSize size)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image = LargePageImage(size, QImage::Format_RGB32);
     if (image.isNull())
         return image;
-    AdviseLargePages(image.bits(), static_cast<std::size_t>(image.sizeInBytes()));
     image.fill(Qt::white);
     return image;
 }

@@ -32,6 +32,10 @@ struct PlotPicture {
 PlotPicture DrawPlotPicture(QSize size, const RunSamples& samples, const std::optional<TimeSpan>& span,
                             const std::optional<ClockAxis>& clock, const QString& heading, QImage blank = {});
 
+// An image of the size and format, uninitialised, in large pages (a few
+// faults instead of a thousand); null when there is no memory for it.
+QImage LargePageImage(QSize size, QImage::Format format);
+
 // A white picture of the size for DrawPlotPicture; null when there is no
 // memory for it. The first touch of fresh memory is much of a picture's
 // cost: made while the log is read, it is out of the way.

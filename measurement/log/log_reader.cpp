@@ -1,6 +1,5 @@
 #include "measurement/log/log_reader.h"
 
-#include "common/large_pages.h"
 #include "measurement/log/log_line.h"
 #include "measurement/log/small_file_read.h"
 
@@ -22,7 +21,9 @@ constexpr std::size_t kHeadBytes = 256;
 // Where a log's first line must end for the file to count as a log: a log
 // line is at most about 40 bytes.
 constexpr std::size_t kFirstLineBytes = 256;
-constexpr std::size_t kChunk = 1 << 20;
+// Small enough to stay in the cache between the read and the parse, and
+// to be few pages to fault in.
+constexpr std::size_t kChunk = 1 << 16;
 
 } // namespace
 
@@ -88,24 +89,10 @@ LogReader::Change LogReader::Poll()
             m_head.append(buffer.data(), std::min<std::size_t>(kHeadBytes - m_head.size(), got));
         TakeLines(buffer.data(), static_cast<std::size_t>(got));
         m_offset += static_cast<std::uint64_t>(got);
-        if (afresh)
-            AdviseLargePagesFor(size - m_offset);
     }
     if (afresh)
         return Change::Reread;
     return m_time.size() + m_skipped != before ? Change::Appended : Change::None;
-}
-
-// Large pages for the storage that the samples certainly fill: those read
-// so far and one per longest log line still to read. A large page that the
-// last samples fill only in part would be resident whole; the last few
-// megabytes get small pages.
-void LogReader::AdviseLargePagesFor(std::uint64_t bytesLeft)
-{
-    constexpr std::uint64_t kLongestLine = 48;
-    const auto filled = std::min<std::uint64_t>(m_time.capacity(), m_time.size() + bytesLeft / kLongestLine);
-    AdviseLargePages(m_time.data(), static_cast<std::size_t>(filled) * sizeof(double));
-    AdviseLargePages(m_value.data(), static_cast<std::size_t>(filled) * sizeof(double));
 }
 
 void LogReader::TakeLines(const char* data, std::size_t size)

@@ -2,6 +2,8 @@
 // Reads a data log as it grows: each Poll reads only the bytes appended
 // since the last one, and reads the file afresh when it was emptied, cut
 // back or replaced (a new Start, another run's log moved in its place).
+#include "common/large_pages.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,6 +16,9 @@ namespace vesk {
 // that a run is still writing. An empty file is none.
 bool IsLogFile(const std::string& path);
 
+// A long log's samples: tens of MB, filled once from front to back.
+using SampleVector = std::vector<double, LargePageAllocator<double>>;
+
 class LogReader {
 public:
     enum class Change { None, Appended, Reread, Unreadable };
@@ -24,8 +29,8 @@ public:
 
     const std::string& Path() const { return m_path; }
     // Samples in the order of the file; times never decrease.
-    const std::vector<double>& Times() const { return m_time; }
-    const std::vector<double>& Values() const { return m_value; }
+    const SampleVector& Times() const { return m_time; }
+    const SampleVector& Values() const { return m_value; }
     std::size_t Size() const { return m_time.size(); }
     // Lines that are not log lines, or whose time runs backwards.
     std::size_t Skipped() const { return m_skipped; }
@@ -36,15 +41,14 @@ public:
 
 private:
     void Restart();
-    void AdviseLargePagesFor(std::uint64_t bytesLeft);
     void TakeLines(const char* data, std::size_t size);
     void TakeLine(std::string_view line);
     // A sample whose time runs backwards is skipped.
     void Keep(double t, double v);
 
     std::string m_path;
-    std::vector<double> m_time;
-    std::vector<double> m_value;
+    SampleVector m_time;
+    SampleVector m_value;
     std::size_t m_skipped = 0;
     std::uint64_t m_generation = 0;
     std::string m_error;

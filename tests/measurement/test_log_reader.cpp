@@ -107,7 +107,7 @@ TEST_F(Following, MalformedLinesAndTimesGoingBackAreSkippedAndCounted)
     Write(Lines(0, 3) + "garbage\r\n" + Lines(1, 2) + "\r\n" + Lines(3, 4), "wb");
     LogReader reader(path);
     (void)reader.Poll();
-    EXPECT_EQ(reader.Times(), (std::vector<double>{0, 1, 2, 3}));
+    EXPECT_EQ(reader.Times(), (SampleVector{0, 1, 2, 3}));
     EXPECT_EQ(reader.Skipped(), 3u); // the garbage, 1.00 after 2.00, the empty line
 }
 
