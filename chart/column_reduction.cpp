@@ -85,6 +85,37 @@ void ColumnReduction::TakeSample(const CGraph& graph, std::size_t i, double t, d
     m_first = m_low = m_high = m_last = p;
 }
 
+// The samples from i on that stay in the open column, taken as TakeSample
+// would take them, in a loop of their own: a long run's columns hold
+// hundreds of samples each, and most of a picture's reduction is here.
+std::size_t ColumnReduction::TakeOpenColumn(const CGraph& graph, const double* time, const double* value,
+                                            std::size_t i, std::size_t end)
+{
+    if (!m_open || m_key.everySample)
+        return 0;
+    const double gap = m_key.gap;
+    double lastTime = m_lastTime;
+    Point low = m_low, high = m_high;
+    std::size_t j = i;
+    for (; j < end; ++j) {
+        const double t = time[j], v = value[j];
+        if (!std::isfinite(v) || (gap > 0 && t - lastTime > gap) || graph.XToPixel(t) != m_column)
+            break;
+        if (v < low.y)
+            low = Point{j, t, v};
+        if (v > high.y)
+            high = Point{j, t, v};
+        lastTime = t;
+    }
+    if (j == i)
+        return 0;
+    m_low = low;
+    m_high = high;
+    m_last = Point{j - 1, time[j - 1], value[j - 1]};
+    m_lastTime = lastTime;
+    return j - i;
+}
+
 // The widest block at i whose samples share a pixel column and make an
 // unbroken line, taken as its samples one by one would be; the samples
 // taken, 0 when no block fits.
@@ -130,6 +161,11 @@ void ColumnReduction::Extend(const CGraph& graph, const double* time, const doub
         const std::size_t taken = blocks ? TakeBlock(graph, *pyramid, time, value, i, end) : 0;
         if (taken > 0) {
             i += taken;
+            continue;
+        }
+        if (const std::size_t run = blocks ? 0 : TakeOpenColumn(graph, time, value, i, end)) {
+            i += run;
+            m_read += run;
             continue;
         }
         TakeSample(graph, i, time[i], value[i]);

@@ -52,6 +52,8 @@ public:
 
 private:
     void TakeSample(const CGraph& graph, std::size_t i, double t, double v);
+    std::size_t TakeOpenColumn(const CGraph& graph, const double* time, const double* value, std::size_t i,
+                               std::size_t end);
     std::size_t TakeBlock(const CGraph& graph, const MinMaxPyramid& pyramid, const double* time,
                           const double* value, std::size_t i, std::size_t end);
     void Close();

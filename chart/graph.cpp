@@ -112,31 +112,6 @@ void CGraph::SetTitles(const std::string& strXTitle, const std::string& strYTitl
     m_strYTitle = strYTitle;
 }
 
-namespace {
-
-int ClampPixel(double v)
-{
-    if (std::isnan(v))
-        return -CGraph::kPixelLimit;
-    if (v < -CGraph::kPixelLimit)
-        return -CGraph::kPixelLimit;
-    if (v > CGraph::kPixelLimit)
-        return CGraph::kPixelLimit;
-    return static_cast<int>(v);
-}
-
-} // namespace
-
-int CGraph::XToPixel(double x) const
-{
-    return ClampPixel((x - m_dXMin) * m_dXScale + m_nXOrg);
-}
-
-int CGraph::YToPixel(double y) const
-{
-    return ClampPixel(m_nYOrg - (y - m_dYMin) * m_dYScale);
-}
-
 double CGraph::PointX(const GraphSeries& s, int i)
 {
     return s.pfnTransformX(s.pfnGetX(s.pXData, ElementIndex(i, s.nXStride)));

@@ -5,6 +5,7 @@
 // the function pointers stored in the record.
 #include "chart/dc.h"
 
+#include <cmath>
 #include <string>
 
 namespace vesk {
@@ -133,9 +134,20 @@ public:
 
     // Value to pixel, truncating toward zero. Results are held within
     // +-kPixelLimit; a value that is not a number maps to -kPixelLimit.
-    int XToPixel(double x) const;
-    int YToPixel(double y) const;
+    // Inline: a long run's reduction asks for every sample's column.
+    int XToPixel(double x) const { return ClampPixel((x - m_dXMin) * m_dXScale + m_nXOrg); }
+    int YToPixel(double y) const { return ClampPixel(m_nYOrg - (y - m_dYMin) * m_dYScale); }
     static constexpr int kPixelLimit = 1 << 28;
+    static int ClampPixel(double v)
+    {
+        if (std::isnan(v))
+            return -kPixelLimit;
+        if (v < -kPixelLimit)
+            return -kPixelLimit;
+        if (v > kPixelLimit)
+            return kPixelLimit;
+        return static_cast<int>(v);
+    }
 
     // Point i of a series, through its getters and transforms.
     static double PointX(const GraphSeries& s, int i);
