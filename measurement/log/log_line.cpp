@@ -1,6 +1,7 @@
 #include "measurement/log/log_line.h"
 
 #include "common/number_format.h"
+#include "measurement/log/word_scan.h"
 
 #include <algorithm>
 #include <charconv>
@@ -43,7 +44,6 @@ bool FromChars(std::string_view text, double& out)
 // "inf") goes to the full parse.
 constexpr int kMaxWholeDigits = 13;
 constexpr int kMaxExactDigits = 15;
-constexpr int kMaxExactPower = 22;
 
 // Reads one field from p on and never at or past end: a read there sees
 // '\0', which no field takes. The fast paths read a field's text through
@@ -114,9 +114,6 @@ bool TakeExponent(Cursor& c, int& scale)
 
 bool TakeValue(Cursor& c, double& out)
 {
-    static constexpr double kPow10[kMaxExactPower + 1] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                                          1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                                          1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     // No '+' in front: the full parse takes none, and both must agree.
     const bool negative = c.Peek() == '-';
     if (negative)
@@ -135,7 +132,7 @@ bool TakeValue(Cursor& c, double& out)
     if (!any || !TakeExponent(c, scale) || scale < -kMaxExactPower || scale > kMaxExactPower)
         return false;
     const double v = static_cast<double>(mantissa);
-    const double magnitude = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+    const double magnitude = scale < 0 ? v / kExactPowersOf10[-scale] : v * kExactPowersOf10[scale];
     out = negative ? -magnitude : magnitude;
     return true;
 }
@@ -189,6 +186,9 @@ bool Take(Cursor& c, char expected)
 
 std::size_t ScanLogLine(const char* data, std::size_t size, double& time, double& value)
 {
+    if (size >= kWordScanBytes)
+        if (const std::size_t taken = WordScanLogLine(data, time, value))
+            return taken;
     // The fields in the order SplitLogLine finds them, each read by the fast
     // path ParseLogLine reads it by, in one pass.
     Cursor c{data, data + std::min(size, kMaxScannedLine)};

@@ -255,6 +255,20 @@ TEST(LogLineScan, TakesTheWritersLinesAsParseLogLineReadsThem)
         {"1.00\ts\t\tOhm\r\n", false},
         {"1.00\ts\t" + std::string(100, '0') + "1\tOhm\r\n", false}, // long: the general way
         {"1.00\ts\t1500.5\tOh", false},
+        // The word-at-a-time reading's edges (the rows are padded past its
+        // 64 bytes below): 8 and 9 digits in a part, 15 and 16 in all.
+        {"12345678.99\ts\t-12345678.1234567\tOhm\r\n", true},
+        {"123456789.99\ts\t1\tOhm\n", true},
+        {"1.00\ts\t123456789.5\tOhm\r\n", true},
+        {"1.00\ts\t1.123456789\tOhm\r\n", true},
+        {"1.00\ts\t12345678.12345678\tOhm\r\n", false},
+        {"1.00\ts\t00000000.00000001\tOhm\r\n", true},
+        {"1.00\ts\t-0\tOhm\r\n", true},
+        {"1.00\ts\t1500.\tOhm\r\n", true},
+        {"1.00\ts\t.5\tOhm\r\n", true},
+        {"1.00\ts\t1.5e3\tOhm\r\n", true},
+        {"1.00\ts\t1.5:\tOhm\r\n", false},
+        {"1.00\ts\t1/5\tOhm\r\n", false},
         {"1.00\ts", false},
         {"", false},
     };
@@ -263,6 +277,18 @@ TEST(LogLineScan, TakesTheWritersLinesAsParseLogLineReadsThem)
         double t = -1, v = -1;
         const std::size_t taken = ScanLogLine(row.text.data(), row.text.size(), t, v);
         EXPECT_EQ(taken != 0, row.scanned);
+        // The same line with a long log's next lines behind it, which
+        // the word-at-a-time reading needs: the same answer.
+        const std::string padded = row.text + std::string(80, 'x');
+        double pt2 = -1, pv2 = -1;
+        const std::size_t paddedTaken = ScanLogLine(padded.data(), padded.size(), pt2, pv2);
+        if (row.text.find('\n') != std::string::npos) {
+            EXPECT_EQ(paddedTaken, taken);
+            if (taken != 0) {
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(pt2), std::bit_cast<std::uint64_t>(t));
+                EXPECT_EQ(std::bit_cast<std::uint64_t>(pv2), std::bit_cast<std::uint64_t>(v));
+            }
+        }
         if (taken == 0)
             continue;
         ASSERT_LE(taken, row.text.size());
