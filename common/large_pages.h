@@ -7,6 +7,7 @@
 // such pages, nothing changes but the alignment.
 #include <cstddef>
 #include <new>
+#include <utility>
 
 namespace vesk {
 
@@ -42,6 +43,18 @@ struct LargePageAllocator {
         return static_cast<T*>(data);
     }
     void deallocate(T* data, std::size_t n) noexcept { FreeLargePages(data, n * sizeof(T)); }
+    // Default-initialised, not zeroed: room made for samples that are about
+    // to be written touches no page (a zeroed page is a page faulted in).
+    template <typename U>
+    void construct(U* p) noexcept
+    {
+        ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args)
+    {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
     template <typename U>
     bool operator==(const LargePageAllocator<U>&) const noexcept
     {

@@ -134,11 +134,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)pieces.Poll();
     WriteFile(path, input.substr(cut), "ab");
     (void)pieces.Poll();
-    vesk::LogReader whole(path);
+    vesk::LogReader whole(path, UINT64_MAX);
     (void)whole.Poll();
     Check(pieces.Size() == whole.Size() && pieces.Skipped() == whole.Skipped(), "two reads count as one");
     for (std::size_t i = 0; i < whole.Size(); ++i)
         Check(pieces.Times()[i] == whole.Times()[i] && Same(pieces.Values()[i], whole.Values()[i]),
               "two reads give the samples of one");
+    // Read by two threads at once, front and back part: the same samples.
+    vesk::LogReader inTwo(path, 1);
+    (void)inTwo.Poll();
+    Check(inTwo.Size() == whole.Size() && inTwo.Skipped() == whole.Skipped(), "a read in two counts as one");
+    for (std::size_t i = 0; i < whole.Size(); ++i)
+        Check(inTwo.Times()[i] == whole.Times()[i] && Same(inTwo.Values()[i], whole.Values()[i]),
+              "a read in two gives the samples of one");
     return 0;
 }

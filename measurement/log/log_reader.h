@@ -23,7 +23,10 @@ class LogReader {
 public:
     enum class Change { None, Appended, Reread, Unreadable };
 
-    explicit LogReader(std::string path);
+    // A file read afresh from readInTwoFrom bytes on is read by two threads
+    // at once (tests make it small to read small files so).
+    static constexpr std::uint64_t kReadInTwoFrom = std::uint64_t{8} << 20;
+    explicit LogReader(std::string path, std::uint64_t readInTwoFrom = kReadInTwoFrom);
 
     Change Poll();
 
@@ -42,11 +45,12 @@ public:
 private:
     void Restart();
     void TakeLines(const char* data, std::size_t size);
-    void TakeLine(std::string_view line);
+    bool ReadInTwo(int fd, std::uint64_t size);
     // A sample whose time runs backwards is skipped.
     void Keep(double t, double v);
 
     std::string m_path;
+    std::uint64_t m_readInTwoFrom;
     SampleVector m_time;
     SampleVector m_value;
     std::size_t m_skipped = 0;

@@ -115,4 +115,21 @@ std::size_t WordScanLogLine(const char* data, double& time, double& value)
     return static_cast<std::size_t>(p + 1 - data);
 }
 
+std::size_t CountLineEnds(const char* data, std::size_t size)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        // A byte of x is 0 at each LF; adding 0x7f to its low seven bits
+        // sets its high bit exactly when the byte is not 0, with no carry
+        // into the next byte.
+        const std::uint64_t x = Load8(data + i) ^ kEach('\n');
+        const std::uint64_t nonzero = (((x & kEach(0x7f)) + kEach(0x7f)) | x) & kEach(0x80);
+        count += 8 - static_cast<std::size_t>(std::popcount(nonzero));
+    }
+    for (; i < size; ++i)
+        count += data[i] == '\n' ? 1 : 0;
+    return count;
+}
+
 } // namespace vesk

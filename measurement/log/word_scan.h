@@ -22,4 +22,7 @@ inline constexpr std::size_t kWordScanBytes = 64;
 // plain shape. data must have kWordScanBytes readable bytes.
 std::size_t WordScanLogLine(const char* data, double& time, double& value);
 
+// The LFs in [data, data + size), eight bytes at a time.
+std::size_t CountLineEnds(const char* data, std::size_t size);
+
 } // namespace vesk

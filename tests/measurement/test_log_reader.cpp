@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -109,6 +110,52 @@ TEST_F(Following, MalformedLinesAndTimesGoingBackAreSkippedAndCounted)
     (void)reader.Poll();
     EXPECT_EQ(reader.Times(), (SampleVector{0, 1, 2, 3}));
     EXPECT_EQ(reader.Skipped(), 3u); // the garbage, 1.00 after 2.00, the empty line
+}
+
+// A long file read afresh by two threads at once gives what one reading
+// chunk after chunk gives: times running back across the middle, lines that
+// are not log lines in either part (so the back part's samples move), a
+// cut last line that a later poll completes, and a middle with no line end.
+TEST_F(Following, ReadInTwoPartsAsInOne)
+{
+    const std::string garbage = "garbage\r\n";
+    const struct {
+        const char* what;
+        std::string text;
+        std::string later;
+    } rows[] = {
+        {"plain", Lines(0, 3000), Lines(3000, 3100)},
+        {"not log lines in both parts", garbage + Lines(0, 1500) + garbage + garbage + Lines(1500, 3000) + garbage,
+         Lines(3000, 3001)},
+        {"the back part runs back", Lines(0, 2000) + Lines(1500, 3500), Lines(3500, 3600)},
+        {"the back part lies wholly before", Lines(2000, 3000) + Lines(0, 1500), Lines(3000, 3001)},
+        {"a cut last line", Lines(0, 3000) + "3000.00\ts\t15", "00\tOhm\r\n" + Lines(3001, 3002)},
+        {"LF only", [] {
+             std::string lf;
+             for (int i = 0; i < 3000; ++i) {
+                 const std::string line = FormatLogLine(i, -i * 1e-3);
+                 lf += line.substr(0, line.size() - 2) + "\n";
+             }
+             return lf;
+         }(), ""},
+        {"no line end past the middle", Lines(0, 10) + std::string(100000, 'x'), Lines(10, 20)},
+        {"more blank lines than room for samples", Lines(0, 2) + std::string(100, '\n') + Lines(2, 4), Lines(4, 5)},
+        {"nothing but garbage", std::string(50000, 'x') + "\n" + std::string(50000, 'y') + "\n", Lines(0, 1)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Write(row.text, "wb");
+        LogReader two(path, 1);
+        LogReader one(path, UINT64_MAX);
+        ASSERT_EQ(two.Poll(), LogReader::Change::Reread);
+        ASSERT_EQ(one.Poll(), LogReader::Change::Reread);
+        EXPECT_EQ(two.Times(), one.Times());
+        EXPECT_EQ(two.Values(), one.Values());
+        EXPECT_EQ(two.Skipped(), one.Skipped());
+        Write(row.later);
+        (void)two.Poll();
+        ExpectAsFresh(two);
+    }
 }
 
 TEST_F(Following, AMissingFileSaysWhyAndIsReadOnceItIsThere)
