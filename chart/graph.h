@@ -212,7 +212,20 @@ void SetFixedRanges(CGraph& graph, double xMin, double xMax, double yMin, double
 
 // Widens [lower, upper] to take in a finite value; the first one found
 // (have false until then) sets both ends. How Draw ranges a chart's data.
-void TakeIntoRange(double v, bool& have, double& lower, double& upper);
+// Inline: a long run's picture ranges millions of values.
+inline void TakeIntoRange(double v, bool& have, double& lower, double& upper)
+{
+    if (!std::isfinite(v))
+        return;
+    if (!have) {
+        lower = upper = v;
+        have = true;
+    } else if (v < lower) {
+        lower = v;
+    } else if (v > upper) {
+        upper = v;
+    }
+}
 
 // Double to int, truncating toward zero; held within the int range and 0
 // for a value that is not a number. Every conversion of a computed pixel

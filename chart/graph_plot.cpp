@@ -63,20 +63,6 @@ bool IsFinitePoint(double x, double y)
 
 } // namespace
 
-void TakeIntoRange(double v, bool& have, double& lower, double& upper)
-{
-    if (!std::isfinite(v))
-        return;
-    if (!have) {
-        lower = upper = v;
-        have = true;
-    } else if (v < lower) {
-        lower = v;
-    } else if (v > upper) {
-        upper = v;
-    }
-}
-
 int CrossNever(CGraph*, double)
 {
     return 0;

@@ -42,8 +42,15 @@ void TakeValues(const RunSamples& s, std::size_t first, std::size_t end, bool& h
         pyramid->TakeValues(s.value, first, end, have, low, high);
         return;
     }
+    // In locals: the samples could alias the ends, which would keep them
+    // in memory through the loop.
+    bool found = have;
+    double lower = low, upper = high;
     for (std::size_t i = first; i < end; ++i)
-        TakeIntoRange(s.value[i], have, low, high);
+        TakeIntoRange(s.value[i], found, lower, upper);
+    have = found;
+    low = lower;
+    high = upper;
 }
 
 // A run's limits are on its chart even where no value reaches them.

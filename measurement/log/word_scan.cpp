@@ -122,10 +122,12 @@ std::size_t CountLineEnds(const char* data, std::size_t size)
     for (; i + 8 <= size; i += 8) {
         // A byte of x is 0 at each LF; adding 0x7f to its low seven bits
         // sets its high bit exactly when the byte is not 0, with no carry
-        // into the next byte.
+        // into the next byte. The zero bytes' ones are then summed by one
+        // multiplication into the top byte (a popcount instruction is not
+        // in the baseline instruction set).
         const std::uint64_t x = Load8(data + i) ^ kEach('\n');
-        const std::uint64_t nonzero = (((x & kEach(0x7f)) + kEach(0x7f)) | x) & kEach(0x80);
-        count += 8 - static_cast<std::size_t>(std::popcount(nonzero));
+        const std::uint64_t zero = ~((((x & kEach(0x7f)) + kEach(0x7f)) | x)) & kEach(0x80);
+        count += static_cast<std::size_t>(((zero >> 7) * kEach(1)) >> 56);
     }
     for (; i < size; ++i)
         count += data[i] == '\n' ? 1 : 0;
