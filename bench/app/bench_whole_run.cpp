@@ -5,7 +5,8 @@
 //                                time and peak memory, with gnuplot and
 //                                matplotlib side by side where installed,
 //                                three rounds, each with vesk's time over the
-//                                faster of the two; --also times another
+//                                faster of the two, after one run of each
+//                                that is not counted; --also times another
 //                                build of vesk beside (one from before a
 //                                change, say) in the same rounds
 //   bench_whole_run window [LINES...]
@@ -95,6 +96,7 @@ struct Drawer {
     std::string name;
     bool other = false; // gnuplot or matplotlib, not a vesk
     std::function<std::vector<std::string>(const std::string& log, const std::string& png)> command;
+    Outcome warm; // the run before the rounds
     std::vector<Outcome> rounds;
 };
 
@@ -129,14 +131,14 @@ void PrintRatios(const std::vector<Drawer>& drawers, int round, long lines)
 }
 
 // An other program more than ten times slower than the other one in the
-// first round cannot be the faster: it is not run again (gnuplot takes
+// warm-up cannot be the faster: it is not run in the rounds (gnuplot takes
 // minutes on 10^7 lines).
 bool FarBehind(const std::vector<Drawer>& drawers, const Drawer& d)
 {
-    if (!d.other || d.rounds.empty())
+    if (!d.other || !d.warm.ran)
         return false;
     for (const Drawer& o : drawers)
-        if (o.other && &o != &d && !o.rounds.empty() && o.rounds[0].ran && d.rounds[0].seconds > 10 * o.rounds[0].seconds)
+        if (o.other && &o != &d && o.warm.ran && d.warm.seconds > 10 * o.warm.seconds)
             return true;
     return false;
 }
@@ -145,13 +147,21 @@ constexpr int kRounds = 3;
 
 void DrawLog(std::vector<Drawer> drawers, const std::string& log, const std::string& png, long lines)
 {
+    // Each program once before the rounds, printed but not counted (as
+    // hyperfine's --warmup): the first program to run after the log was
+    // written, always a vesk, paid for a cold start the others did not.
+    for (Drawer& d : drawers) {
+        d.warm = TimeCommand(d.command(log, png));
+        if (d.warm.ran)
+            std::printf("warm-up  %-12s %9ld lines  %7.3f s  (not counted)\n", d.name.c_str(), lines, d.warm.seconds);
+    }
+    for (const Drawer& d : drawers)
+        if (FarBehind(drawers, d))
+            std::printf("         %-12s not run in the rounds: over ten times the other's time\n", d.name.c_str());
     for (int round = 0; round < kRounds; ++round) {
         for (Drawer& d : drawers) {
-            if (round > 0 && FarBehind(drawers, d)) {
-                if (round == 1)
-                    std::printf("         %-12s not run again: over ten times the other's time\n", d.name.c_str());
+            if (FarBehind(drawers, d))
                 continue;
-            }
             d.rounds.push_back(TimeCommand(d.command(log, png)));
             Print(round + 1, d.name, lines, d.rounds.back());
         }
