@@ -167,26 +167,23 @@ LogReader::Change LogReader::Poll()
         m_known = true;
         m_device = file.Device();
         m_inode = file.Inode();
-        // About 25 bytes a line: one allocation for the file as it is now.
-        m_time.reserve(size / 20);
-        m_value.reserve(size / 20);
+        // About 25 bytes a line: one allocation for the file as it is now
+        // (a file read in two makes its own room).
+        if (size < m_readInTwoFrom) {
+            m_time.reserve(size / 20);
+            m_value.reserve(size / 20);
+        }
     }
     if (afresh && size >= m_readInTwoFrom && ReadInTwo(fd, size))
         return Change::Reread;
     const std::size_t before = m_time.size() + m_skipped;
-    std::string buffer;
-    while (m_offset < size) {
-        buffer.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kChunk, size - m_offset)));
-        const ssize_t got = ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(m_offset));
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            break; // cut back while being read: the next poll starts afresh
+    // A file cut back while being read is read afresh at the next poll.
+    (void)ReadRange(fd, m_offset, size, [this](const char* data, std::size_t got) {
         if (m_head.size() < kHeadBytes && m_offset == m_head.size())
-            m_head.append(buffer.data(), std::min<std::size_t>(kHeadBytes - m_head.size(), got));
-        TakeLines(buffer.data(), static_cast<std::size_t>(got));
-        m_offset += static_cast<std::uint64_t>(got);
-    }
+            m_head.append(data, std::min<std::size_t>(kHeadBytes - m_head.size(), got));
+        TakeLines(data, got);
+        m_offset += got;
+    });
     if (afresh)
         return Change::Reread;
     return m_time.size() + m_skipped != before ? Change::Appended : Change::None;
