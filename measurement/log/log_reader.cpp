@@ -190,12 +190,13 @@ LogReader::Change LogReader::Poll()
 }
 
 // The front part on this thread and the back part on another, from the
-// first line that starts past the middle: parsing is most of the time a
-// long log takes to open. The back part's samples go where the front part's
+// first line that starts past 56% of the file (the back part's thread first
+// counts the front part's lines): parsing is most of the time a long log
+// takes to open. The back part's samples go where the front part's
 // lines end, so that nothing is copied unless the front part skipped lines.
 bool LogReader::ReadInTwo(int fd, std::uint64_t size)
 {
-    std::uint64_t split = size / 2 + size / 16; // the back part also counts the front part's lines
+    std::uint64_t split = size / 2 + size / 16;
     std::string probe(kMaxLine + 1, '\0');
     const ssize_t got = ::pread(fd, probe.data(), probe.size(), static_cast<off_t>(split));
     const void* nl = got > 0 ? std::memchr(probe.data(), '\n', static_cast<std::size_t>(got)) : nullptr;
