@@ -11,9 +11,9 @@ namespace vesk {
 
 namespace {
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
 constexpr std::uintptr_t kLargePage = std::uintptr_t{2} << 20;
 
-#if defined(__linux__)
 std::size_t WholeLargePages(std::size_t bytes)
 {
     return (bytes + kLargePage - 1) & ~(kLargePage - 1);
@@ -21,23 +21,6 @@ std::size_t WholeLargePages(std::size_t bytes)
 #endif
 
 } // namespace
-
-void AdviseLargePages(void* data, std::size_t bytes)
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t kPage = 4096;
-    if (data == nullptr || bytes < kLargePage)
-        return;
-    // Only the pages wholly inside the buffer: the rest may be another's.
-    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kPage - 1) & ~(kPage - 1);
-    const auto end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(kPage - 1);
-    if (end > begin)
-        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-#else
-    (void)data;
-    (void)bytes;
-#endif
-}
 
 void* AllocateLargePages(std::size_t bytes)
 {

@@ -11,10 +11,6 @@
 
 namespace vesk {
 
-// Advises the whole pages inside [data, data + bytes); small buffers are
-// left alone (less than one large page gains nothing).
-void AdviseLargePages(void* data, std::size_t bytes);
-
 // Storage of at least bytes that starts on a large page and is advised as
 // large pages up to a whole number of them, so that a buffer of a few MB
 // is a few faults instead of a thousand. Less than kLargePageFrom bytes come

@@ -39,8 +39,7 @@ QImage GreyPalette(const QImage& image)
     for (int y = 0; y < image.height(); ++y) {
         const auto* from = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         uchar* to = grey.scanLine(y);
-        // A row at a time without a branch per pixel: the compiler makes
-        // it a few vector operations per 8 pixels.
+        // Checked a row at a time, without a branch per pixel.
         QRgb notGrey = 0;
         for (int x = 0, w = image.width(); x < w; ++x) {
             const QRgb p = from[x];

@@ -96,8 +96,8 @@ struct Drawer {
     std::string name;
     bool other = false; // gnuplot or matplotlib, not a vesk
     std::function<std::vector<std::string>(const std::string& log, const std::string& png)> command;
-    Outcome warm; // the run before the rounds
     std::vector<Outcome> rounds;
+    Outcome warm = {}; // the run before the rounds
 };
 
 std::vector<std::string> Gnuplot(const std::string& log, const std::string& png)

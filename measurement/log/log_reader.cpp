@@ -167,15 +167,12 @@ LogReader::Change LogReader::Poll()
         m_known = true;
         m_device = file.Device();
         m_inode = file.Inode();
-        // About 25 bytes a line: one allocation for the file as it is now
-        // (a file read in two makes its own room).
-        if (size < m_readInTwoFrom) {
-            m_time.reserve(size / 20);
-            m_value.reserve(size / 20);
-        }
+        if (size >= m_readInTwoFrom && ReadInTwo(fd, size))
+            return Change::Reread;
+        // About 25 bytes a line: one allocation for the file as it is now.
+        m_time.reserve(size / 20);
+        m_value.reserve(size / 20);
     }
-    if (afresh && size >= m_readInTwoFrom && ReadInTwo(fd, size))
-        return Change::Reread;
     const std::size_t before = m_time.size() + m_skipped;
     // A file cut back while being read is read afresh at the next poll.
     (void)ReadRange(fd, m_offset, size, [this](const char* data, std::size_t got) {
