@@ -35,11 +35,6 @@ bool StillInPlace(int fd, const std::string& path)
 
 } // namespace
 
-std::string LockPathFor(const std::string& logPath)
-{
-    return logPath + ".lock";
-}
-
 std::string DescribeHolder(const std::string& pidText)
 {
     if (pidText.empty())

@@ -2,11 +2,11 @@
 // One writer per log: a lock file beside it ("run.txt" -> "run.txt.lock")
 // holding the writer's process id, locked with flock so that the system
 // frees it when the writer dies, however it dies (SIGKILL, a power cut).
+#include "measurement/log/log_family.h"
+
 #include <string>
 
 namespace vesk {
-
-std::string LockPathFor(const std::string& logPath);
 
 // "process 12345 (vesk)": the process id as the lock file gives it, and
 // its name where the system tells it.

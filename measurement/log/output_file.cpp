@@ -22,9 +22,4 @@ std::string FullPath(const std::string& path)
     return QFileInfo(QString::fromStdString(path)).absoluteFilePath().toStdString();
 }
 
-std::string RecordPathFor(const std::string& logPath)
-{
-    return logPath + ".json";
-}
-
 } // namespace vesk

@@ -1,4 +1,5 @@
 #pragma once
+#include "measurement/log/log_family.h"
 #include <string>
 
 namespace vesk {
@@ -11,8 +12,5 @@ bool HoldsData(const std::string& path);
 // A name as the log file is opened by it: a relative one is taken from the
 // current directory. Empty stays empty.
 std::string FullPath(const std::string& path);
-
-// Where the record of a log goes: beside it, "run.txt" -> "run.txt.json".
-std::string RecordPathFor(const std::string& logPath);
 
 } // namespace vesk

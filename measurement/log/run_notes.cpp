@@ -85,11 +85,6 @@ bool ParseNote(std::string_view line, RunNote* note)
 
 } // namespace
 
-std::string NotesPathFor(const std::string& logPath)
-{
-    return logPath + ".notes";
-}
-
 std::string NoteText(const std::string& typed)
 {
     std::string text = typed;

@@ -3,6 +3,8 @@
 // log: one line per note, SECONDS<TAB>ISO-8601<TAB>TEXT. The window and a
 // shell may both add notes while a run writes its log, so each note is one
 // appended, flushed write that no other writer can split.
+#include "measurement/log/log_family.h"
+
 #include <QDateTime>
 
 #include <string>
@@ -15,8 +17,6 @@ struct RunNote {
     std::string instant;  // ISO 8601 UTC, as written: 2026-12-18T01:02:03.456Z
     std::string text;     // one line: tabs and line breaks became spaces
 };
-
-std::string NotesPathFor(const std::string& logPath);
 
 // The text as a note keeps it: control characters (tabs, line breaks)
 // become spaces, and the ends are trimmed. Empty when nothing is left.
