@@ -35,6 +35,10 @@ std::vector<JournalLine> TroubleJournal::Update(const RunAccount& account, doubl
     FollowLine(account, now, lines);
     FollowFailures(account, now, lines);
     FollowHeld(account, now, lines);
+    // Said once: the run goes on as the log's one writer.
+    if (!account.lines.lockNotice.empty() && account.lines.lockNotice != m_lockNotice)
+        lines.push_back({Priority::Warning, account.lines.lockNotice});
+    m_lockNotice = account.lines.lockNotice;
     m_failedBefore = account.samplesFailed;
     return lines;
 }

@@ -51,6 +51,7 @@ private:
     double m_lastFailureAt = 0.0;     // s since Start, while samples fail with the line up
     std::uint64_t m_failedBefore = 0; // samplesFailed at the previous update
     std::uint64_t m_failedUp = 0;     // samples failed with the line up
+    std::string m_lockNotice;         // the latest said
 };
 
 } // namespace vesk

@@ -12,80 +12,41 @@ namespace vesk {
 
 namespace {
 
-// Where the rows go: standard output, a stream as it is, or a file through
-// a temporary that replaces it only when all of it is on the disk. Opened
-// at the first bytes, so that nothing to write creates nothing.
+// Where the rows go: standard output, or a file written whole (a stream as
+// it is), opened at the first bytes, so that nothing to write creates
+// nothing.
 class CsvOutput {
 public:
-    explicit CsvOutput(std::string path) : m_path(std::move(path)) {}
-    ~CsvOutput() { Abandon(); }
+    explicit CsvOutput(std::string path) : m_path(std::move(path)), m_file(m_files, m_path) {}
 
     bool Write(std::string_view data)
     {
         if (m_path == "-")
             return std::fwrite(data.data(), 1, data.size(), stdout) == data.size() || Fail("standard output");
-        if (!m_open && !Open())
-            return false;
-        return m_files.Write(data, &m_error) || Fail(m_path);
+        return m_file.Write(data, &m_error) || Fail(m_path);
     }
 
     bool Commit()
     {
         if (m_path == "-")
             return std::fflush(stdout) == 0 || Fail("standard output");
-        if (!m_open)
-            return true;
-        m_open = false;
-        if (m_temporary.empty())
-            return m_files.Close(&m_error) || Fail(m_path);
-        const bool done = m_files.Sync(&m_error) && m_files.Close(&m_error) &&
-                          m_files.Rename(m_temporary, m_target, &m_error);
-        if (!done) {
-            std::string ignored;
-            (void)m_files.Remove(m_temporary, &ignored);
-            return Fail(m_path);
-        }
-        m_temporary.clear();
-        (void)m_files.SyncFolder(m_target, &m_error); // the file is whole; only the rename's survival is in doubt
-        return true;
+        return m_file.Commit(&m_error) || Fail(m_path);
     }
 
     const std::string& Error() const { return m_error; }
 
 private:
-    bool Open()
-    {
-        m_target = m_files.FinalPath(m_path);
-        const bool stream = m_files.KindOf(m_target) == FileKind::Stream;
-        m_temporary = stream ? std::string() : TemporaryFileFor(m_target);
-        if (!m_files.Open(stream ? m_target : m_temporary, &m_error))
-            return Fail(m_path);
-        m_open = true;
-        return stream || m_files.Truncate(0, &m_error) || Fail(m_path); // a crash may have left one
-    }
-
     bool Fail(const std::string& what)
     {
         if (m_error.find("cannot write") != 0)
             m_error = "cannot write " + what + (m_error.empty() ? "" : ": " + m_error);
-        Abandon();
+        m_file.Abandon();
         return false;
     }
 
-    void Abandon()
-    {
-        std::string ignored;
-        if (m_open)
-            (void)m_files.Close(&ignored);
-        m_open = false;
-        if (!m_temporary.empty())
-            (void)m_files.Remove(m_temporary, &ignored);
-        m_temporary.clear();
-    }
-
-    std::string m_path, m_target, m_temporary;
+    std::string m_path;
     FileLogStorage m_files;
-    bool m_open = false;
+    WholeFile m_file;
     std::string m_error;
 };
 

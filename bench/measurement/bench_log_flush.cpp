@@ -43,8 +43,16 @@ public:
         return m_file.Rename(from, to, error);
     }
     bool SyncFolder(const std::string& path, std::string* error) override { return m_file.SyncFolder(path, error); }
-    bool LockLog(const std::string& path, std::string* error) override { return m_file.LockLog(path, error); }
+    bool OpenNew(const std::string& target, std::string* made, std::string* error) override
+    {
+        return m_file.OpenNew(target, made, error);
+    }
+    bool LockLog(const std::string& path, std::string* refused, std::string* error) override
+    {
+        return m_file.LockLog(path, refused, error);
+    }
     void UnlockLog() override { m_file.UnlockLog(); }
+    std::string LockNotice() override { return m_file.LockNotice(); }
 
 private:
     FileLogStorage m_file;

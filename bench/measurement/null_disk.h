@@ -26,8 +26,13 @@ public:
     bool Remove(const std::string&, std::string*) override { return true; }
     bool Rename(const std::string&, const std::string&, std::string*) override { return true; }
     bool SyncFolder(const std::string&, std::string*) override { return true; }
-    bool LockLog(const std::string&, std::string*) override { return true; }
+    bool OpenNew(const std::string& target, std::string* made, std::string*) override
+    {
+        return (*made = target + ".tmp", true);
+    }
+    bool LockLog(const std::string&, std::string*, std::string*) override { return true; }
     void UnlockLog() override {}
+    std::string LockNotice() override { return {}; }
 
 private:
     std::uint64_t m_size = 0;

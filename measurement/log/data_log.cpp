@@ -122,13 +122,14 @@ void DataLog::CountEarlier(const LogLines& earlier)
     m_savedPath = earlier.savedTo;
 }
 
-bool DataLog::Lock(const std::string& path, std::string* error)
+bool DataLog::Lock(const std::string& path, std::string* refused, std::string* error)
 {
     const std::string full = FullPath(path);
+    *refused = full;
     // Without a name, Open gives the reason; a stream is no file to share.
     if (full.empty() || m_storage.KindOf(full) == FileKind::Stream)
         return true;
-    return m_storage.LockLog(full, error) || Failed(error);
+    return m_storage.LockLog(full, refused, error) || Failed(error);
 }
 
 void DataLog::Unlock()
@@ -138,7 +139,7 @@ void DataLog::Unlock()
 
 LogLines DataLog::Lines() const
 {
-    return {m_path, m_written, m_held.size(), m_dropped, m_saved, m_savedPath, m_reason};
+    return {m_path, m_written, m_held.size(), m_dropped, m_saved, m_savedPath, m_reason, m_lockNotice};
 }
 
 void DataLog::Attach(const std::string& path)
@@ -153,6 +154,7 @@ void DataLog::Attach(const std::string& path)
     m_saved = 0;
     m_savedPath.clear();
     m_reason.clear();
+    m_lockNotice.clear();
     m_cut.reset();
 }
 
@@ -272,7 +274,10 @@ std::size_t DataLog::WriteLines()
 
 bool DataLog::OpenFile(std::string* error)
 {
-    if (!m_storage.Open(m_path, error))
+    const bool opened = m_storage.Open(m_path, error);
+    if (std::string notice = m_storage.LockNotice(); !notice.empty())
+        m_lockNotice = std::move(notice);
+    if (!opened)
         return false;
     if (ApplyPendingCut(error))
         return true;

@@ -68,9 +68,11 @@ public:
     void CountEarlier(const LogLines& earlier);
 
     // The one writer of the log at path (its full path), from Start to the
-    // end of the run; a stream takes no lock. False, with the reason naming
-    // the process that writes it, when another one does.
-    bool Lock(const std::string& path, std::string* error);
+    // end of the run; a stream takes no lock. False, with the file refused
+    // (the log or its lock file) and the reason naming the process that
+    // writes it, when another one does. At every append the lock is
+    // confirmed: lines are held while another process holds it.
+    bool Lock(const std::string& path, std::string* refused, std::string* error);
     void Unlock();
 
     // Writes the held lines, then this one, each in its own write, stopping
@@ -128,6 +130,7 @@ private:
     std::uint64_t m_saved = 0;
     std::string m_savedPath;
     std::string m_reason;
+    std::string m_lockNotice; // the lock was lost and taken again: said for the rest of the run
     std::string m_path;
     bool m_stream = false;
     bool m_streamOpen = false;

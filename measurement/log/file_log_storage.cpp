@@ -1,5 +1,7 @@
 #include "measurement/log/file_log_storage.h"
 
+#include "measurement/log/unique_file.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -112,7 +114,25 @@ bool FileLogStorage::Open(const std::string& path, std::string* error)
         m_fd = -1;
         return failed;
     }
+    // Every append asks whether the log is still ours alone: its lock file
+    // may have been deleted, or the log moved away and made anew.
+    std::string notice;
+    if (m_lock.Held() && path == m_lock.LogPath() && !m_lock.Confirm(m_fd, &notice, error)) {
+        ::close(m_fd);
+        m_fd = -1;
+        return false;
+    }
+    if (!notice.empty())
+        m_lockNotice = notice;
     return true;
+}
+
+bool FileLogStorage::OpenNew(const std::string& target, std::string* made, std::string* error)
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = MakeFileBeside(target, made);
+    return m_fd >= 0 || Fail(error);
 }
 
 bool FileLogStorage::Size(std::uint64_t* bytes, std::string* error)

@@ -14,6 +14,7 @@ struct LogLines {
     std::uint64_t saved = 0;     // held at the end, then saved to another file
     std::string savedTo;         // that file
     std::string reason;          // the system's reason the latest write failed; empty once none is held
+    std::string lockNotice;      // the log's lock was lost during the run and taken again; empty: never
 
     // Lines that never reached the file: held, dropped or saved elsewhere.
     std::uint64_t Unwritten() const { return held + dropped + saved; }

@@ -28,6 +28,10 @@ public:
     virtual std::string FinalPath(const std::string& path) = 0;
     // Opens the file for appending, creating it when it is missing.
     virtual bool Open(const std::string& path, std::string* error) = 0;
+    // Makes a new empty file under a name of its own beside target, never
+    // opening anything that was there (unique_file.h), and opens it for
+    // writing; *made is its name.
+    virtual bool OpenNew(const std::string& target, std::string* made, std::string* error) = 0;
     // The length of the open file as the file system has it now, in bytes.
     virtual bool Size(std::uint64_t* bytes, std::string* error) = 0;
     // Appends all of data; false when any byte did not reach the file, which
@@ -49,10 +53,14 @@ public:
     // the disk, as Sync does for the data.
     virtual bool SyncFolder(const std::string& path, std::string* error) = 0;
     // Makes this the one writer of the log at path until UnlockLog (log_lock.h);
-    // false, with the reason naming the process that writes it, when another
+    // false, with the file refused in *refused (the log, or its lock file)
+    // and the reason naming the process that writes it, when another
     // process does.
-    virtual bool LockLog(const std::string& path, std::string* error) = 0;
+    virtual bool LockLog(const std::string& path, std::string* refused, std::string* error) = 0;
     virtual void UnlockLog() = 0;
+    // Once, after an opening of the locked log found its lock gone and took
+    // it again: what happened, for the user. Empty otherwise.
+    virtual std::string LockNotice() = 0;
 };
 
 } // namespace vesk

@@ -106,8 +106,15 @@ RunNote NoteAt(const QDateTime& started, const QDateTime& now, const std::string
 bool AppendNote(const std::string& logPath, const RunNote& note, std::string* error)
 {
     const std::string line = FormatFixed(note.seconds, 3) + '\t' + note.instant + '\t' + NoteText(note.text) + "\r\n";
-    const int fd = ::open(NotesPathFor(logPath).c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
-                          0666);
+    // O_NOFOLLOW: a link planted at the notes' name never leads a note
+    // into another file.
+    const int fd = ::open(NotesPathFor(logPath).c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    if (fd < 0 && errno == ELOOP) {
+        if (error)
+            *error = "a symbolic link, not a notes file";
+        return false;
+    }
     if (fd < 0)
         return Fail(error);
     struct stat info {};

@@ -1,50 +1,72 @@
 #include "measurement/log/whole_file_writer.h"
 
 namespace vesk {
-namespace {
 
-// Open, write, close: no emptying, sizing or flushing, which a stream has
-// not.
-bool WriteStream(ILogStorage& storage, const std::string& path, std::string_view data, std::string* error)
+WholeFile::WholeFile(ILogStorage& storage, std::string path, AtALink links)
+    : m_storage(storage), m_path(std::move(path)), m_links(links)
 {
-    if (!storage.Open(path, error))
-        return false;
-    const bool written = storage.Write(data, error);
-    std::string ignored; // the failed write's reason is the one to show
-    const bool closed = storage.Close(written ? error : &ignored);
-    return written && closed;
 }
 
-// The temporary file with data and nothing else, on the disk and closed.
-bool WriteTemporary(ILogStorage& storage, const std::string& temporary, std::string_view data, std::string* error)
+WholeFile::~WholeFile()
 {
-    if (!storage.Open(temporary, error))
-        return false;
-    // Emptied first: a crash may have left one behind.
-    const bool written = storage.Truncate(0, error) && storage.Write(data, error) && storage.Sync(error);
+    Abandon();
+}
+
+bool WholeFile::Open(std::string* error)
+{
+    m_target = m_links == AtALink::Follow ? m_storage.FinalPath(m_path) : m_path;
+    if (m_links == AtALink::Follow && m_storage.KindOf(m_target) == FileKind::Stream)
+        m_open = m_storage.Open(m_target, error);
+    else
+        m_open = m_storage.OpenNew(m_target, &m_temporary, error);
+    return m_open;
+}
+
+bool WholeFile::Write(std::string_view data, std::string* error)
+{
+    if (!m_open && !Open(error))
+        return Fail();
+    return m_storage.Write(data, error) || Fail();
+}
+
+bool WholeFile::Commit(std::string* error)
+{
+    if (!m_open && !Open(error))
+        return Fail();
+    m_open = false;
     std::string ignored; // the first failure's reason is the one to show
-    const bool closed = storage.Close(written ? error : &ignored);
-    return written && closed;
+    if (m_temporary.empty())
+        return m_storage.Close(error) || Fail();
+    const bool flushed = m_storage.Sync(error);
+    const bool closed = m_storage.Close(flushed ? error : &ignored);
+    if (!flushed || !closed || !m_storage.Rename(m_temporary, m_target, error))
+        return Fail();
+    m_temporary.clear();
+    return m_storage.SyncFolder(m_target, error); // only the rename's survival of a power cut is in doubt
 }
 
-} // namespace
-
-std::string TemporaryFileFor(const std::string& path)
+void WholeFile::Abandon()
 {
-    return path + ".tmp";
+    std::string ignored; // the failed step's reason is the one to show
+    if (m_open)
+        (void)m_storage.Close(&ignored);
+    m_open = false;
+    if (!m_temporary.empty())
+        (void)m_storage.Remove(m_temporary, &ignored); // one we made: no one else's file
+    m_temporary.clear();
 }
 
-bool WriteWholeFile(ILogStorage& storage, const std::string& path, std::string_view data, std::string* error)
+bool WholeFile::Fail()
 {
-    const std::string target = storage.FinalPath(path);
-    if (storage.KindOf(target) == FileKind::Stream)
-        return WriteStream(storage, target, data, error);
-    const std::string temporary = TemporaryFileFor(target);
-    if (WriteTemporary(storage, temporary, data, error) && storage.Rename(temporary, target, error))
-        return storage.SyncFolder(target, error); // only the rename's survival of a power cut is in doubt
-    std::string ignored; // the failed step's reason is the one to show; a stale temporary is emptied next time
-    (void)storage.Remove(temporary, &ignored);
+    Abandon();
     return false;
+}
+
+bool WriteWholeFile(ILogStorage& storage, const std::string& path, std::string_view data, std::string* error,
+                    AtALink links)
+{
+    WholeFile file(storage, path, links);
+    return file.Write(data, error) && file.Commit(error);
 }
 
 } // namespace vesk

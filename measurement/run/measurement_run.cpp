@@ -77,9 +77,9 @@ int MeasurementRun::StartMeasurement()
     TakeSettings(*settings);
 
     // One writer per log: taken before any file changes, held to the end.
-    std::string reason;
-    if (!m_log->Lock(m_strOutputFile, &reason))
-        return FailStart({StartFailure::Kind::File, m_strOutputFile, {}, reason});
+    std::string refused, reason;
+    if (!m_log->Lock(m_strOutputFile, &refused, &reason))
+        return FailStart({StartFailure::Kind::File, refused, {}, reason});
     if (!settings->resume)
         return StartNew();
     // Decided under the lock: no other process changes the log meanwhile.
@@ -308,7 +308,9 @@ void MeasurementRun::WriteRecord()
     m_recorded = StateNow();
     std::string reason;
     ++m_recordWrites;
-    if (WriteWholeFile(m_recordStorage, m_recordPath, RecordJson(RecordOf(*this)).toStdString(), &reason))
+    // The record's name is the log's, not a way to another file.
+    if (WriteWholeFile(m_recordStorage, m_recordPath, RecordJson(RecordOf(*this)).toStdString(), &reason,
+                       AtALink::Replace))
         m_recordTrouble.clear();
     else
         m_recordTrouble = reason;

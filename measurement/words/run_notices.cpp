@@ -68,7 +68,8 @@ std::string RunNotice(const RunState& state, const RunAccount& account,
         line = "Instrument disconnected from " + account.port.Described() + "; trying again at every sample";
     else if (state.lastSampleFailed)
         line = "No usable reply from the instrument on " + account.port.Described();
-    return Joined(Joined(line, HeldLinesNotice(account.lines)), RecordNotice(account));
+    return Joined(Joined(Joined(line, HeldLinesNotice(account.lines)), RecordNotice(account)),
+                  account.lines.lockNotice);
 }
 
 std::string WaitingNotice(const RunPort& port)

@@ -208,8 +208,8 @@ TEST_F(StartOnFile, RunWrittenByAnotherProcessIsNotOfferedToContinue)
     std::ofstream(path.toStdString(), std::ios::binary) << FormatLogLine(2, 1500);
     std::ofstream(path.toStdString() + ".json", std::ios::binary) << RecordJson(record).toStdString();
     LogLock other;
-    std::string error;
-    ASSERT_TRUE(other.Take(QFileInfo(path).absoluteFilePath().toStdString(), &error)) << error;
+    std::string refused, error;
+    ASSERT_TRUE(other.Take(QFileInfo(path).absoluteFilePath().toStdString(), &refused, &error)) << error;
     int offers = 0;
     view->askContinue = [&](const QString&) {
         ++offers;

@@ -11,6 +11,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vesk::test {
@@ -34,10 +35,13 @@ public:
     bool isOpen = false;
     bool removed = false;
     std::string lockHolder;             // when set, another process writes the log: "process 4242 (vesk)"
+    int madeFiles = 0;                  // files made by OpenNew so far
+    std::string lockNotice;             // said once by the next LockNotice
     std::string lockedPath;             // the log this one holds the lock of; empty: none
 
-    bool LockLog(const std::string& path, std::string* error) override
+    bool LockLog(const std::string& path, std::string* refused, std::string* error) override
     {
+        *refused = path;
         if (!lockHolder.empty())
             return Fail(path + " is being written by " + lockHolder, error);
         lockedPath = path;
@@ -47,6 +51,7 @@ public:
     {
         lockedPath.clear();
     }
+    std::string LockNotice() override { return std::exchange(lockNotice, std::string()); }
 
     FileKind KindOf(const std::string& path) override
     {
@@ -64,6 +69,21 @@ public:
             return Fail("Input/output error", error);
         (void)files[path]; // made when missing
         openedPath = path;
+        isOpen = true;
+        return true;
+    }
+    // Names as the real one makes them, counted instead of drawn.
+    bool OpenNew(const std::string& target, std::string* made, std::string* error) override
+    {
+        calls.push_back("OpenNew");
+        if (Trouble("OpenNew"))
+            return Fail("Input/output error", error);
+        std::string name;
+        for (int n = ++madeFiles; files.count(name = target + "." + std::to_string(n) + ".tmp") != 0; ++n) {
+        }
+        *made = name;
+        files[name];
+        openedPath = name;
         isOpen = true;
         return true;
     }

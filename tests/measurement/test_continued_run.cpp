@@ -162,11 +162,11 @@ TEST_F(ContinuedRunTest, RefusedStartsChangeNoFile)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::int64_t wallAtZero = clock.wallAtZero;
-        std::string error;
+        std::string refused, error;
         if (row.trouble == Trouble::ClockBehind)
             clock.wallAtZero -= 60000;
         else
-            ASSERT_TRUE(other.Take(logPath, &error)) << error;
+            ASSERT_TRUE(other.Take(logPath, &refused, &error)) << error;
         const std::string wire = device.written;
         EXPECT_EQ(Resume(), 1);
         ASSERT_TRUE(measurement->FailedStart());

@@ -231,7 +231,8 @@ TEST_F(HeldLog, SavedLinesReplaceTheOtherFileWholeOrNotAtAll)
     disk.Recover();
     ASSERT_TRUE(log.SaveHeldTo(other, &error)) << error;
     EXPECT_EQ(disk.files[other], Lines(1, 2));
-    EXPECT_EQ(disk.files.count(TemporaryFileFor(other)), 0u);
+    for (const auto& [name, bytes] : disk.files)
+        EXPECT_FALSE(name.ends_with(".tmp")) << name << " was left behind";
     EXPECT_EQ(log.HeldCount(), 0u);
     EXPECT_EQ(log.SavedCount(), 2u);
 }

@@ -469,7 +469,8 @@ TEST_F(MeasurementRunTest, LinesTheDiskRefusesAreHeldAndFollowInOrder)
 
     ASSERT_TRUE(dir.mkdir("share"));
     Tick(1);
-    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()), "");
+    EXPECT_EQ(RunNotice(run, measurement->Account(), measurement->FailedStart()),
+              logPath + " is a new file; its lock was taken again");
     std::string expected;
     for (int i = 1; i < 4; ++i)
         expected += FormatLogLine(history->time[i], 1500);

@@ -5,6 +5,8 @@
 #include "tests/support/row_name.h"
 #include "tests/support/sim_fixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -134,7 +136,7 @@ TEST_P(RecordOnPty, TellsWhenWhereAndHowTheRunWentAndEnded)
     EXPECT_LE(ended.msecsTo(QDateTime::currentDateTime()), 1000);
     EXPECT_NEAR(record["end"].toObject()["elapsed_s"].toDouble(), local.msecsTo(ended) / 1000.0, 0.01)
         << "the end's elapsed time and wall clock agree";
-    EXPECT_FALSE(QFile::exists(QString::fromStdString(recordPath + ".tmp")));
+    EXPECT_EQ(QFileInfo(QString::fromStdString(recordPath)).dir().entryList({"*.tmp"}), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(

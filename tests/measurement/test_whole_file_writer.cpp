@@ -64,7 +64,7 @@ TEST_P(WholeFileStep, LeavesTheOldFileOrTheNewOneWhole)
         written = WriteWholeFile(disk, kPath, kNew, &error);
         EXPECT_FALSE(c.stops) << "the program was to stop in " << c.call;
         EXPECT_EQ(error, "Input/output error");
-        EXPECT_EQ(disk.files.count(TemporaryFileFor(kPath)), 0u) << "a failed write clears its temporary file";
+        EXPECT_EQ(disk.files.size(), 1u) << "a failed write clears its temporary file";
         EXPECT_FALSE(disk.isOpen);
     } catch (const FakeLogStorage::Stopped&) {
         EXPECT_TRUE(c.stops);
@@ -75,15 +75,21 @@ TEST_P(WholeFileStep, LeavesTheOldFileOrTheNewOneWhole)
     EXPECT_FALSE(Parsed(left).isEmpty());
 
     // The program again, as after a restart: whatever the stop left beside
-    // the file, the next write replaces it whole.
+    // the file, the next write replaces it whole under a name of its own.
     disk.Recover();
+    const std::map<std::string, std::string> leftBeside = [&] {
+        auto files = disk.files;
+        files.erase(kPath);
+        return files;
+    }();
     ASSERT_TRUE(WriteWholeFile(disk, kPath, kOld, &error)) << error;
-    EXPECT_EQ(disk.files, (std::map<std::string, std::string>{{kPath, kOld}}));
+    auto expected = leftBeside;
+    expected[kPath] = kOld;
+    EXPECT_EQ(disk.files, expected) << "what a stop left is never opened again";
 }
 
 INSTANTIATE_TEST_SUITE_P(EachStep, WholeFileStep, ::testing::Values(
-    StepCase{"OpenFails", "Open", false, false},
-    StepCase{"EmptyingFails", "Truncate", false, false},
+    StepCase{"MakingFails", "OpenNew", false, false},
     StepCase{"WriteFails", "Write", false, false},
     StepCase{"FlushFails", "Sync", false, false},
     StepCase{"CloseFails", "Close", false, false},
@@ -103,8 +109,8 @@ TEST(WholeFile, GoesThroughATemporaryFileFlushedBeforeAndAfterTheRename)
     std::string error;
     ASSERT_TRUE(WriteWholeFile(disk, kPath, kNew, &error)) << error;
     EXPECT_EQ(disk.calls,
-              (std::vector<std::string>{"Open", "Truncate", "Write", "Sync", "Close", "Rename", "SyncFolder"}));
-    EXPECT_EQ(disk.openedPath, TemporaryFileFor(kPath));
+              (std::vector<std::string>{"OpenNew", "Write", "Sync", "Close", "Rename", "SyncFolder"}));
+    EXPECT_EQ(disk.openedPath, kPath + ".1.tmp");
     EXPECT_EQ(disk.files, (std::map<std::string, std::string>{{kPath, kNew}}));
 }
 

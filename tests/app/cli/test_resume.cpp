@@ -19,6 +19,7 @@
 #include <csignal>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 namespace vesk {
 namespace {
@@ -27,14 +28,15 @@ class Resume : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(sim.Start()) << "no pseudo-terminal"; }
 
-    void Start(QProcess& vesk, const QStringList& extra)
+    void Start(QProcess& vesk, const QStringList& extra) { StartTo(vesk, LogPath(), extra); }
+    void StartTo(QProcess& vesk, const QString& output, const QStringList& extra)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
         env.insert("XDG_CONFIG_HOME", config.path());
         vesk.setProcessEnvironment(env);
-        vesk.start(QStringLiteral(VESK_PATH), QStringList{"--no-window", "--output", LogPath()} + extra);
+        vesk.start(QStringLiteral(VESK_PATH), QStringList{"--no-window", "--output", output} + extra);
         ASSERT_TRUE(vesk.waitForStarted(5000)) << vesk.errorString().toStdString();
     }
     QStringList Port() const { return {"--port", "COM2=" + QString::fromStdString(sim.DevicePath())}; }
@@ -211,6 +213,43 @@ TEST_F(Resume, AfterItsTimeIsClosedWithoutSampling)
     EXPECT_EQ(end["reason"].toString(), "time-up");
     EXPECT_EQ(end["elapsed_s"].toDouble(), 100.0);
     EXPECT_EQ(Record()["exitStatus"].toInt(-1), 5);
+}
+
+// A second writer through another name of the log, or after its lock file
+// was deleted by hand, is refused naming the first; the first run's log
+// stays byte for byte its own and its record counts what the log holds.
+TEST_F(Resume, OneWriterWhateverTheLogsName)
+{
+    QProcess first;
+    Start(first, Port() + QStringList{"--interval", "1", "--time", "100"});
+    WaitForLines(first, 1);
+    ASSERT_EQ(::symlink("run.txt", dir.filePath("link.txt").toLocal8Bit().constData()), 0);
+    ASSERT_EQ(::link(LogPath().toLocal8Bit().constData(), dir.filePath("hard.txt").toLocal8Bit().constData()), 0);
+    ::kill(static_cast<pid_t>(first.processId()), SIGSTOP); // writes nothing while the others try
+    const std::string log = Log();
+    const std::string holder = "is being written by process " + std::to_string(first.processId());
+    const struct {
+        const char* name;
+        const char* output;
+    } rows[] = {{"symbolicLink", "link.txt"}, {"hardLink", "hard.txt"}, {"deletedLock", "run.txt"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (std::string(row.name) == "deletedLock") {
+            ASSERT_TRUE(QFile::remove(LogPath() + ".lock"));
+        }
+        QProcess second;
+        StartTo(second, dir.filePath(row.output), Port() + QStringList{"--force"});
+        EXPECT_EQ(Finish(second, 10000), 1) << err;
+        EXPECT_NE(err.find(holder), std::string::npos) << err;
+        EXPECT_EQ(Log(), log);
+    }
+    ::kill(static_cast<pid_t>(first.processId()), SIGCONT);
+    WaitForLines(first, 1);
+    first.terminate();
+    (void)Finish(first, 10000);
+    EXPECT_EQ(Log().compare(0, log.size(), log), 0) << "the first run went on where it was";
+    EXPECT_EQ(Record()["counts"].toObject()["linesWritten"].toInt(), static_cast<int>(Times().size()));
+    EXPECT_FALSE(QFile::exists(LogPath() + ".lock")) << "the lock it made again went with it";
 }
 
 } // namespace

@@ -37,7 +37,7 @@ TEST_F(ResultCommand, ExportsToAFileOrStandardOutput)
                            "2026-12-18T01:02:06.456Z,2026-12-18T01:02:06.456+00:00,3.00,103,\"gate, \"\"opened\"\"\"\r\n";
     EXPECT_EQ(Read("out.csv"), csv);
     EXPECT_EQ(err, "");
-    EXPECT_FALSE(QFile::exists(dir.filePath("out.csv.tmp")));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::AllEntries | QDir::System), QStringList());
     EXPECT_EQ(Run({"--export", "@/run.txt", "--csv", "-", "--from", "2", "--to", "3"}), 0);
     EXPECT_EQ(out, csv);
     // Without a record: the rows all the same, their time columns empty, and one line to say so.
@@ -66,7 +66,7 @@ TEST_P(ExportRefusal, SaysWhyAndLeavesTheOutputAsItWas)
     EXPECT_EQ(Run(r.args), r.status);
     EXPECT_EQ(err.toStdString(), r.message);
     EXPECT_EQ(Read("out.csv"), "earlier\r\n");
-    EXPECT_FALSE(QFile::exists(dir.filePath("out.csv.tmp")));
+    EXPECT_EQ(QDir(dir.path()).entryList({"*.tmp"}, QDir::AllEntries | QDir::System), QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
