@@ -1,6 +1,7 @@
 #include "app/held_lines_question.h"
 
 #include "common/number_format.h"
+#include "measurement/log/output_clash.h"
 #include "measurement/run/measurement_run.h"
 
 #include <QScopedValueRollback>
@@ -37,14 +38,24 @@ bool HeldLinesQuestion::Settle(const std::function<void()>& endRun)
 }
 
 // Carries out Save or Discard. The lines stay pending, and the question is
-// asked again, when no file was chosen, the save failed (*failure says why)
-// or more lines are held than the Discard button named.
+// asked again, when no file was chosen, the file was refused or the save
+// failed (*failure says why) or more lines are held than the Discard button
+// named.
 void HeldLinesQuestion::Answer(HeldLinesChoice choice, std::size_t count, const std::function<void()>& endRun,
                                QString* failure)
 {
     const QString target = choice == HeldLinesChoice::Save ? m_chooseFile() : QString();
     if (choice == HeldLinesChoice::Save && target.isEmpty())
         return;
+    // Refused before the run ends: the log and the files beside it are no
+    // place for its lines, and a refusal changes nothing.
+    const std::string refused =
+        target.isEmpty() ? std::string()
+                         : RefusedOutput({}, target.toStdString(), m_run.Log().Path(), "the log of this run");
+    if (!refused.empty()) {
+        *failure = QString::fromStdString(refused);
+        return;
+    }
     if (m_run.State().running && endRun)
         endRun(); // its last try may write some or all of them to the log
     failure->clear();

@@ -11,6 +11,7 @@
 #include "measurement/setup_dialog/com_port_dlg.h"
 #include "chart/graph.h"
 #include "chart/image_dc.h"
+#include "measurement/log/output_clash.h"
 #include "measurement/log/output_file.h"
 #include "measurement/words/run_notices.h"
 
@@ -285,9 +286,14 @@ std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
 }
 
 // None: the file holds nothing to lose. A run cut short that no other
-// process writes may be continued; anything else is replaced or kept.
+// process writes may be continued; anything else is replaced or kept. A
+// file beside another log is refused, and the dialog shows again.
 std::optional<ContinueChoice> CVeskView::AskAboutFile(const std::string& file)
 {
+    if (const std::string refused = RefusedRunOutput({}, file); !refused.empty()) {
+        messageBox(QString::fromStdString(refused), QLatin1String(kAppName), QString());
+        return ContinueChoice::No;
+    }
     if (!HoldsData(file))
         return std::nullopt;
     const std::string fullPath = FullPath(file);

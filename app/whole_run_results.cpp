@@ -4,12 +4,14 @@
 #include "app/results/stats_text.h"
 #include "app/whole_run/plot_command.h"
 #include "app/whole_run_window.h"
+#include "common/app_identity.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextDocument>
@@ -56,7 +58,7 @@ WholeRunResults::WholeRunResults(WholeRunWindow* window) : QWidget(window), m_wi
     m_figuresDue.setSingleShot(true);
     m_figuresDue.setInterval(kFiguresSettleMs);
     connect(&m_figuresDue, &QTimer::timeout, this, &WholeRunResults::ShowFigures);
-    const auto folder = [this] { return QFileInfo(m_window->LogPath()).path(); };
+    const auto folder = [this] { return QFileInfo(m_logPath).path(); };
     chooseCsv = [this, folder] {
         return QFileDialog::getSaveFileName(this, QStringLiteral("Export Span"), folder(),
                                             QStringLiteral("CSV (*.csv);;All Files (*)"));
@@ -65,6 +67,7 @@ WholeRunResults::WholeRunResults(WholeRunWindow* window) : QWidget(window), m_wi
         return QFileDialog::getSaveFileName(this, QStringLiteral("Save Picture"), folder(),
                                             QStringLiteral("PNG (*.png);;All Files (*)"));
     };
+    tellRefusal = [this](const QString& text) { QMessageBox::warning(this, QLatin1String(kAppName), text); };
     connect(m_export, &QPushButton::clicked, this, [this] {
         if (const QString path = chooseCsv(); !path.isEmpty())
             (void)ExportSpanTo(path);
@@ -128,11 +131,13 @@ QString WholeRunResults::OutcomeText() const
 bool WholeRunResults::ExportSpanTo(const QString& path)
 {
     const auto& zoom = m_window->Zoom();
-    ExportRequest request{m_window->LogPath().toStdString(), path.toStdString(), std::nullopt, std::nullopt};
+    ExportRequest request{m_logPath.toStdString(), path.toStdString(), std::nullopt, std::nullopt};
     if (zoom) {
         request.from = zoom->from;
         request.to = zoom->to;
     }
+    if (Refused(ExportClash(request, {})))
+        return false;
     std::string error, warning;
     const bool written = ExportLog(request, &error, &warning);
     ShowOutcome(written, path, error, warning);
@@ -142,17 +147,28 @@ bool WholeRunResults::ExportSpanTo(const QString& path)
 bool WholeRunResults::SavePictureTo(const QString& path)
 {
     const QSize size = m_window->findChild<QWidget*>(QStringLiteral("chart"))->size(); // what the window draws
-    PlotRequest request{m_window->LogPath().toStdString(), path.toStdString(), size.width(), size.height(),
-                        std::nullopt, std::nullopt};
+    PlotRequest request{m_logPath.toStdString(), path.toStdString(), size.width(), size.height(), std::nullopt,
+                        std::nullopt};
     if (const auto& zoom = m_window->Zoom()) {
         request.from = zoom->from;
         request.to = zoom->to;
     }
     request.clock = m_window->ClockTimeChosen(); // as the window shows it
+    if (Refused(PlotClash(request, {})))
+        return false;
     std::string error, notes;
     const bool written = PlotLogToPng(request, &error, &notes) == 0;
     ShowOutcome(written, path, error, notes);
     return written;
+}
+
+// Nothing is written, and the last outcome stays as it was.
+bool WholeRunResults::Refused(const std::string& refusal)
+{
+    if (refusal.empty())
+        return false;
+    tellRefusal(QString::fromStdString(refusal));
+    return true;
 }
 
 void WholeRunResults::ShowOutcome(bool written, const QString& path, const std::string& error,

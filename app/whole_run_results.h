@@ -20,6 +20,9 @@ class WholeRunResults : public QWidget {
 public:
     explicit WholeRunResults(WholeRunWindow* window);
 
+    // The log the window shows (empty: none); its export and picture read it.
+    void ForLog(const QString& path) { m_logPath = path; }
+
     // The figures of what the window shows now.
     void Refresh();
     // The same once the view has stood still for a moment: the figures read
@@ -32,20 +35,25 @@ public:
     QString OutcomeText() const;
 
     // Writes the shown span as CSV, or the chart at its size as PNG; the
-    // outcome is shown under the figures. False when nothing was written.
+    // outcome is shown under the figures. False when nothing was written: a
+    // file that is the log or a file beside it is refused in a message box.
     bool ExportSpanTo(const QString& path);
     bool SavePictureTo(const QString& path);
 
     // Ask for the file to write; the file dialog unless a test puts another.
     std::function<QString()> chooseCsv;
     std::function<QString()> choosePng;
+    // Says why a file was refused; a message box unless a test puts another.
+    std::function<void(const QString& text)> tellRefusal;
 
 private:
     void ShowButtons();
     void ShowFigures();
+    bool Refused(const std::string& refusal);
     void ShowOutcome(bool written, const QString& path, const std::string& error, const std::string& warning);
 
     WholeRunWindow* m_window;
+    QString m_logPath;
     QPlainTextEdit* m_figures = nullptr;
     QLabel* m_outcome = nullptr;
     QPushButton* m_export = nullptr;

@@ -152,6 +152,7 @@ QString WholeRunWindow::LogPath() const
 void WholeRunWindow::ShowLog(const QString& path)
 {
     m_log = path.isEmpty() ? nullptr : std::make_unique<WholeRunLog>(path.toStdString());
+    m_results->ForLog(LogPath());
     m_cache = WholeRunCache{};
     m_zoomCache = WholeRunCache{};
     m_pyramid = MinMaxPyramid{}; // another log: its readings count afresh

@@ -376,7 +376,8 @@ QString PictureAndNoteUsage()
         "  --clock             the time axis in local clock time (needs the run\n"
         "                      record LOG.json; else seconds, with a note)\n"
         "Exit status: 0 picture written, 1 log unreadable or empty, or picture not\n"
-        "written, 2 bad options (a size too small for the labels too).\n"
+        "written, 2 bad options (a size too small for the labels, or a FILE that is\n"
+        "the log or a file beside it, too).\n"
         "\n"
         "A note on a run's timeline, from a shell (for a run as a service):\n"
         "  --note LOG TEXT     append TEXT to LOG.notes at the time since the run's\n"
@@ -400,7 +401,7 @@ QString ResultsUsage()
         "  --csv OUT           ... into this file, - for standard output (required)\n"
         "  --from S, --to S    only the span between these seconds since Start\n"
         "Exit status: 0 written, 1 log unreadable, nothing to write, or output not\n"
-        "written, 2 bad options.");
+        "written, 2 bad options (an OUT that is the log or a file beside it too).");
 }
 
 } // namespace
@@ -449,9 +450,10 @@ QString UsageText()
         "                      in its environment: see vesk(1))\n"
         "Each sample's log line also goes to standard output. SIGINT or SIGTERM\n"
         "stops the run as Stop does. Exit status: 0 run ended with every line\n"
-        "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
-        "never reached the file, 4 not one good sample, 5 data missing (samples\n"
-        "failed or skipped, the line down, or the run interrupted).\n"
+        "in the file, 1 Start failed (file or port), 2 bad options (a FILE beside\n"
+        "another log too), 3 log lines never reached the file, 4 not one good\n"
+        "sample, 5 data missing (samples failed or skipped, the line down, or the\n"
+        "run interrupted).\n"
         "\n") +
            PictureAndNoteUsage() + ResultsUsage();
 }

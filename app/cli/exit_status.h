@@ -20,7 +20,7 @@ enum class Restart { Allowed, Prevented };
 #define VESK_EXIT_STATUSES(ROW)                                                                                    \
     ROW(Whole, 0, Restart::Allowed)             /* the run ended whole: every line in the file, none missing */    \
     ROW(StartFailed, 1, Restart::Allowed)       /* Start failed (file or port) */                                  \
-    ROW(BadOptions, 2, Restart::Prevented)      /* bad options */                                                  \
+    ROW(BadOptions, 2, Restart::Prevented)      /* bad options; an output that is a file beside a log */           \
     ROW(LinesNotWritten, 3, Restart::Prevented) /* log lines never reached the file */                             \
     ROW(NoSample, 4, Restart::Prevented)        /* not one good sample */                                          \
     ROW(Degraded, 5, Restart::Prevented)        /* ended as it should, but samples failed or the line was down */

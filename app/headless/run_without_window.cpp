@@ -9,6 +9,7 @@
 #include "app/headless/notify_socket.h"
 #include "app/headless/stop_signals.h"
 #include "measurement/dialog_rules/field_rules.h"
+#include "measurement/log/output_clash.h"
 #include "measurement/log/output_file.h"
 #include "measurement/run/run_continuation.h"
 
@@ -70,6 +71,8 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     SetupSettings settings;
     if (auto refused = ReadSettings(commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
+    if (const std::string refused = RefusedRunOutput("--output", settings.outputFile); !refused.empty())
+        return Refuse(err, refused, ExitStatus::BadOptions);
     if (auto refused = ReadContinuation(&commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
     WatchSetup watch;

@@ -1,8 +1,10 @@
 #include "app/results/export_command.h"
 
+#include "app/cli/exit_status.h"
 #include "app/results/csv_export.h"
 #include "common/number_format.h"
 #include "measurement/log/file_log_storage.h"
+#include "measurement/log/output_clash.h"
 #include "measurement/log/whole_file_writer.h"
 #include "measurement/record/run_record_read.h"
 
@@ -86,8 +88,19 @@ bool ExportLog(const ExportRequest& request, std::string* error, std::string* wa
     return false;
 }
 
+std::string ExportClash(const ExportRequest& request, const std::string& option)
+{
+    if (request.csv == "-")
+        return {}; // standard output
+    return RefusedOutput(option, request.csv, request.log, "the log being exported");
+}
+
 int RunExport(const ExportRequest& request)
 {
+    if (const std::string refused = ExportClash(request, "--csv"); !refused.empty()) {
+        std::fprintf(stderr, "vesk: %s\n", refused.c_str());
+        return ExitCode(ExitStatus::BadOptions);
+    }
     std::string error, warning;
     const bool written = ExportLog(request, &error, &warning);
     // The missing record matters only to rows that were written.

@@ -14,7 +14,13 @@ namespace vesk {
 // run record beside the log).
 bool ExportLog(const ExportRequest& request, std::string* error, std::string* warning);
 
-// The program's --export: exit status 0 when written, else 1.
+// The refusal of a CSV file that is the log or a file beside it, before
+// anything is written; empty when the output is free. option is "--csv", or
+// empty where none was typed (the window).
+std::string ExportClash(const ExportRequest& request, const std::string& option);
+
+// The program's --export: exit status 0 when written, 2 when the output is
+// the log or a file beside it, else 1.
 int RunExport(const ExportRequest& request);
 
 } // namespace vesk

@@ -1,9 +1,11 @@
 #include "app/whole_run/plot_command.h"
 
+#include "app/cli/exit_status.h"
 #include "app/whole_run/whole_run_image.h"
 #include "app/whole_run/whole_run_log.h"
 #include "common/number_format.h"
 #include "measurement/log/file_log_storage.h"
+#include "measurement/log/output_clash.h"
 #include "measurement/log/whole_file_writer.h"
 #include "measurement/record/run_record.h"
 
@@ -141,6 +143,11 @@ QString PlotHeading(const std::string& logPath, const QDateTime& started, const 
     return QStringLiteral("%1, started %2").arg(name, WithOffset(started.toTimeZone(zone), false));
 }
 
+std::string PlotClash(const PlotRequest& request, const std::string& option)
+{
+    return RefusedOutput(option, request.png, request.log, "the log being drawn");
+}
+
 int PlotLogToPng(const PlotRequest& request, std::string* error, std::string* notes)
 {
     WholeRunLog log(request.log);
@@ -162,6 +169,10 @@ void KeepSeriousMessages(QtMsgType type, const QMessageLogContext&, const QStrin
 
 int RunPlot(const PlotRequest& request, int argc, char** argv)
 {
+    if (const std::string refused = PlotClash(request, "--png"); !refused.empty()) {
+        std::fprintf(stderr, "vesk: %s\n", refused.c_str());
+        return ExitCode(ExitStatus::BadOptions);
+    }
     qInstallMessageHandler(KeepSeriousMessages);
     // The log is read while Qt starts: neither needs the other, and each
     // takes about half the time of a picture of a long run.

@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <fstream>
 #include <utility>
 
 using namespace vesk;
@@ -230,6 +231,29 @@ TEST_F(HeldLines, FailedSaveSaysWhyAndAsksAgain)
     EXPECT_EQ(asked[2].count, 2u);
     EXPECT_EQ(ReadWholeFile(rest.toStdString()), LinesOf(1, 2));
     EXPECT_TRUE(frame->PaneText(0).contains("2 saved to " + rest)) << frame->PaneText(0).toStdString();
+}
+
+// The log and the files beside it are no place for its held lines: the
+// next box says so, and the log keeps its bytes.
+TEST_F(HeldLines, SavingToTheLogOrBesideItIsRefused)
+{
+    RunHolding(2);
+    const std::string kept = "kept\r\n";
+    whileAsked = [&] { // the run has ended; its folder is back, with a log in it
+        ASSERT_TRUE(QDir(dir.path()).mkdir("day"));
+        std::ofstream(log.toStdString(), std::ios::binary) << kept;
+    };
+    const QString spelled = dir.filePath("day/./run.txt");
+    answers = {HeldLinesChoice::Save, HeldLinesChoice::Save, HeldLinesChoice::Save};
+    files = {spelled, log + ".json", rest};
+    frame->Action(cmd::MeasurementStop)->trigger();
+    ASSERT_EQ(asked.size(), 3u);
+    EXPECT_TRUE(asked[1].text.startsWith(spelled + " is the log of this run: choose another name\n\n"))
+        << asked[1].text.toStdString();
+    EXPECT_TRUE(asked[2].text.startsWith(log + ".json is the run record of " + log + ": choose another name\n\n"))
+        << asked[2].text.toStdString();
+    EXPECT_EQ(ReadWholeFile(log.toStdString()), kept);
+    EXPECT_EQ(ReadWholeFile(rest.toStdString()), LinesOf(1, 2));
 }
 
 // Start would forget them: it asks first, and Cancel starts nothing.

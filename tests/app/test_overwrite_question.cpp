@@ -9,6 +9,7 @@
 #include "tests/app/frame_fixture.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
@@ -60,7 +61,7 @@ protected:
         dlg.findChild<QLineEdit*>("intervalEdit")->setText("5");
         dlg.findChild<QLineEdit*>("measTimeEdit")->setText("60");
         dlg.findChild<QLineEdit*>("voltageEdit")->setText("-2.5");
-        dlg.findChild<QLineEdit*>("fileEdit")->setText(path);
+        dlg.findChild<QLineEdit*>("fileEdit")->setText(typed);
         dlg.findChild<QPushButton*>("okButton")->click();
         dlg.hide();
         return CComPortDlg::IDOK;
@@ -75,6 +76,7 @@ protected:
 
     QTemporaryDir dir;
     const QString path = dir.filePath("run.txt");
+    QString typed = path; // the dialog's output file
     QStringList questions;
     QStringList shownAgain;
     int showings = 0;
@@ -122,6 +124,23 @@ TEST_P(OverwriteQuestion, AsksOnlyForDataAndNoKeepsFileAndValues)
     if (c.record) {
         EXPECT_EQ(ReadWholeFile(recordPath), c.record) << "and its record";
     }
+}
+
+// A file of another log's family is no output: the message says whose, and
+// the dialog shows again with what was typed; no file is made or changed.
+TEST_F(StartOnFile, AFileBesideAnotherLogIsRefused)
+{
+    std::ofstream(path.toStdString(), std::ios::binary) << kOldRun;
+    typed = path + ".notes";
+    QStringList boxes;
+    view->messageBox = [&](const QString& text, const QString&, const QString&) { boxes << text; };
+    frame->Action(cmd::MeasurementStart)->trigger();
+    EXPECT_EQ(boxes, QStringList{typed + " is the notes of " + path + ": choose another name"});
+    EXPECT_EQ(showings, 2);
+    EXPECT_EQ(shownAgain.value(4), typed);
+    EXPECT_EQ(run.running, 0);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"run.txt"});
+    EXPECT_EQ(ReadWholeFile(path.toStdString()), kOldRun);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, OverwriteQuestion, ::testing::Values(

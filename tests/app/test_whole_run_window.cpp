@@ -7,6 +7,9 @@
 #include "chart/chart_zoom.h"
 #include "measurement/log/log_line.h"
 #include "tests/app/frame_fixture.h"
+#include "tests/support/outputs_that_are_inputs.h"
+#include "tests/support/row_name.h"
+#include "tests/support/temp_dir.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -398,3 +401,37 @@ TEST_F(WholeRunTest, FiguresExportAndPictureOfTheShownSpan)
     EXPECT_FALSE(results->SavePictureTo(dir.filePath("no/such/folder.png")));
     EXPECT_TRUE(results->OutcomeText().startsWith("cannot write")) << results->OutcomeText().toStdString();
 }
+
+namespace {
+
+// Save Picture... and Export Span... refuse a file that is the log shown or
+// a file beside it, in a message box naming both; nothing is written, and
+// the last outcome stays.
+class WholeRunOutputThatIsInput : public WholeRunTest, public ::testing::WithParamInterface<InputRow> {};
+
+TEST_P(WholeRunOutputThatIsInput, IsRefusedWithNothingWritten)
+{
+    const QDir folder(dir.path());
+    QByteArray lines;
+    for (int i = 0; i < 10; ++i)
+        lines += QByteArray::fromStdString(FormatLogLine(i, 100 + i));
+    MakeLogAndLinks(folder, lines, "{}", "2.50\t2026-12-18T01:02:05.956Z\tgate\r\n");
+    const CurrentFolder here(dir.path().toStdString()); // the log named from its folder, as on a command line
+    frame->ShowWholeRun(QStringLiteral("run.txt"));
+    (void)Chart()->grab();
+    WholeRunResults* results = Window()->Results();
+    QStringList told;
+    results->tellRefusal = [&](const QString& text) { told << text; };
+    const auto before = FolderBytes(folder);
+    const QString output = OutputIn(GetParam(), folder);
+    EXPECT_FALSE(results->ExportSpanTo(output));
+    EXPECT_FALSE(results->SavePictureTo(output));
+    EXPECT_EQ(told, (QStringList{RefusalOf(GetParam(), folder, {}, "the log being exported"),
+                                 RefusalOf(GetParam(), folder, {}, "the log being drawn")}));
+    EXPECT_EQ(FolderBytes(folder), before);
+    EXPECT_EQ(results->OutcomeText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, WholeRunOutputThatIsInput, ::testing::ValuesIn(kOutputsThatAreInputs), RowName());
+
+} // namespace

@@ -21,6 +21,8 @@ protected:
             arg.replace(QLatin1Char('@'), dir.path());
         QProcess vesk;
         vesk.setProcessEnvironment(env);
+        if (inFolder)
+            vesk.setWorkingDirectory(dir.path());
         vesk.start(QStringLiteral(VESK_PATH), args);
         if (!vesk.waitForFinished(30000))
             vesk.kill();
@@ -49,6 +51,7 @@ protected:
     }
 
     QProcessEnvironment env = WithoutDisplay(); // the child's
+    bool inFolder = false;                      // the child starts in the test's folder, not in the test's own
     QTemporaryDir dir;
     QByteArray out;
     QString err;

@@ -185,7 +185,7 @@ struct RefusalCase {
     const char* name;
     QStringList args;  // the log and a present COM2 are added unless the row says
     int status;
-    const char* message;  // must occur on standard error
+    const char* message;  // must occur on standard error; "LOG" stands for the log
     bool oldLog = false;  // the log holds an earlier run
 };
 
@@ -205,7 +205,8 @@ TEST_P(Refusal, SaysWhyAndEndsWithItsStatus)
     args.replaceInStrings("TTY", QString::fromStdString(sim.DevicePath()));
     Start(args);
     EXPECT_EQ(Finish(10000), c.status) << err;
-    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    const std::string message = QString::fromLatin1(c.message).replace("LOG", LogPath()).toStdString();
+    EXPECT_NE(err.find(message), std::string::npos) << err;
     EXPECT_EQ(sim.Transcript(), "") << "nothing reaches the instrument";
     if (c.oldLog) {
         EXPECT_EQ(Log(), FormatLogLine(1, 1500)) << "an earlier run is kept";
@@ -236,6 +237,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, Refusal, ::testing::Values(
     RefusalCase{"noDisplay", {}, 2, "use --no-window"},
     RefusalCase{"logHoldsData", {"--no-window", "--port", "COM2=TTY", "--output", "LOG"}, 1,
                 "already holds data: add --force to replace it", true},
+    RefusalCase{"outputBesideAnotherLog", {"--no-window", "--port", "COM2=TTY", "--output", "LOG.notes"}, 2,
+                "vesk: --output LOG.notes is the notes of LOG: choose another name\n", true},
     RefusalCase{"uncreatableLog", {"--no-window", "--port", "COM2=TTY", "--output", "/nonexistent/dir/run.txt"},
                 1, "vesk: Can't create file : /nonexistent/dir/run.txt\n"
                    "vesk: Can't create file : /nonexistent/dir/run.txt: No such file or directory"},
