@@ -439,7 +439,8 @@ QString UsageText()
         "  --force             replace an output file that already holds data\n"
         "  --resume            continue the run in the output file if it was cut short\n"
         "                      (the process died or a signal stopped it), with its\n"
-        "                      recorded settings; else start a new one\n"
+        "                      recorded settings; keep a finished one (status 6);\n"
+        "                      else start a new one\n"
         "  --low OHM           an event when a logged value is below OHM\n"
         "  --high OHM          an event when a logged value is above OHM\n"
         "  --stale SECONDS     an event when no good sample came for SECONDS (at\n"
@@ -451,7 +452,8 @@ QString UsageText()
         "stops the run as Stop does. Exit status: 0 run ended with every line\n"
         "in the file, 1 Start failed (file or port), 2 bad options, 3 log lines\n"
         "never reached the file, 4 not one good sample, 5 data missing (samples\n"
-        "failed or skipped, the line down, or the run interrupted).\n"
+        "failed or skipped, the line down, or the run interrupted), 6 --resume\n"
+        "found the run finished.\n"
         "\n") +
            PictureAndNoteUsage() + ResultsUsage();
 }
