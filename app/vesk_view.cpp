@@ -3,6 +3,8 @@
 #include "measurement/log/log_lock.h"
 #include "measurement/run/run_continuation.h"
 #include "measurement/words/continue_words.h"
+#include "measurement/run/finished_run.h"
+#include "measurement/words/finished_words.h"
 
 #include "common/app_identity.h"
 #include "chart/selected_object.h"
@@ -62,10 +64,8 @@ CVeskView::CVeskView(RunState& run, SampleHistory& history, InstrumentLink& link
         box.setDetailedText(details);
         box.exec();
     };
-    askReplace = [this](const QString& fullPath) {
-        QMessageBox box(QMessageBox::Question, QLatin1String(kAppName),
-                        QStringLiteral("%1 already holds data. Replace it?").arg(fullPath),
-                        QMessageBox::Yes | QMessageBox::No, this);
+    askReplace = [this](const QString& text) {
+        QMessageBox box(QMessageBox::Question, QLatin1String(kAppName), text, QMessageBox::Yes | QMessageBox::No, this);
         box.setDefaultButton(QMessageBox::No);
         return box.exec() == QMessageBox::Yes;
     };
@@ -286,8 +286,9 @@ std::optional<SetupSettings> CVeskView::PromptSettings(int presetPortIndex)
 }
 
 // None: the file holds nothing to lose. A run cut short that no other
-// process writes may be continued; anything else is replaced or kept. A
-// file beside another log is refused, and the dialog shows again.
+// process writes may be continued; anything else is replaced or kept, and
+// a finished run says so first. A file beside another log is refused, and
+// the dialog shows again.
 std::optional<ContinueChoice> CVeskView::AskAboutFile(const std::string& file)
 {
     if (const std::string refused = RefusedRunOutput({}, file); !refused.empty()) {
@@ -300,7 +301,8 @@ std::optional<ContinueChoice> CVeskView::AskAboutFile(const std::string& file)
     const Continuation plan = ContinuationOf(fullPath, m_clock.WallMs());
     if (plan.kind == Continuation::Kind::Continue && LockHolder(fullPath).empty())
         return askContinue(QString::fromStdString(ContinueQuestionText(fullPath, plan)));
-    return askReplace(QString::fromStdString(fullPath)) ? ContinueChoice::Replace : ContinueChoice::No;
+    const std::string question = ReplaceQuestionText(fullPath, FinishedRunOf(fullPath));
+    return askReplace(QString::fromStdString(question)) ? ContinueChoice::Replace : ContinueChoice::No;
 }
 
 void CVeskView::ShowStartFailure(const StartFailure& failure)

@@ -61,9 +61,9 @@ public:
     // A modal box with an OK button; details, when not empty, behind its
     // "Show Details..." button: the whole reason, which the text leaves out.
     std::function<void(const QString& text, const QString& caption, const QString& details)> messageBox;
-    // Asks whether the output file at this full path, which holds data, may
-    // be replaced; No is the default answer.
-    std::function<bool(const QString& fullPath)> askReplace;
+    // Asks whether the output file, which holds data, may be replaced; the
+    // text names it (ReplaceQuestionText). No is the default answer.
+    std::function<bool(const QString& text)> askReplace;
     // Asks instead when that file holds a run cut short that can go on
     // (no other process writes it): the text says what Continue will do.
     std::function<ContinueChoice(const QString& text)> askContinue;

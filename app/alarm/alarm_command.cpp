@@ -3,9 +3,9 @@
 #include "common/number_format.h"
 #include "measurement/record/run_record.h"
 
-#include <QProcess>
-#include <QTimer>
+#include <QProcessEnvironment>
 
+#include <chrono>
 #include <cmath>
 
 namespace vesk {
@@ -36,72 +36,51 @@ QStringList AlarmEnvironment(const AlarmChange& change, const AlarmContext& cont
             QStringLiteral("VESK_PORT=") + QString::fromStdString(context.port)};
 }
 
-AlarmCommand::AlarmCommand(QStringList words, std::chrono::milliseconds timeout, QObject* parent)
-    : QObject(parent), m_words(std::move(words)), m_timeout(timeout)
+AlarmCommand::AlarmCommand(QStringList words, CommandLimits limits, QObject* parent)
+    : QObject(parent), m_words(std::move(words)), m_limits(limits)
 {
-}
-
-// Commands still running when the program ends are ended with it.
-AlarmCommand::~AlarmCommand()
-{
-    for (QProcess* process : findChildren<QProcess*>()) {
-        process->disconnect(this);
-        process->kill();
-        process->waitForFinished(1000);
-    }
+    // Each run is a child: one still going when the command goes ends with it.
 }
 
 void AlarmCommand::Run(const AlarmChange& change, const AlarmContext& context)
 {
-    auto* process = new QProcess(this);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString& entry : AlarmEnvironment(change, context))
         environment.insert(entry.section(QLatin1Char('='), 0, 0), entry.section(QLatin1Char('='), 1));
-    process->setProcessEnvironment(environment);
-    process->setProgram(m_words.first());
-    process->setArguments(m_words.mid(1));
-    process->setStandardInputFile(QProcess::nullDevice());
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-
-    auto* deadline = new QTimer(process);
-    deadline->setSingleShot(true);
-    deadline->setTimerType(Qt::PreciseTimer); // a coarse timer may end it 5 % early
-    connect(deadline, &QTimer::timeout, process, [this, process] {
-        const QString text = QStringLiteral("Alarm command %1 was still running after %2 s and was ended")
-                                 .arg(Name(m_words))
-                                 .arg(std::chrono::duration<double>(m_timeout).count());
-        process->setProperty("vesk_ended", text);
-        process->kill();
-    });
-    connect(process, &QProcess::started, this, [this, deadline] {
-        deadline->start(m_timeout);
-        emit started();
-    });
-    connect(process, &QProcess::finished, this, [this, process](int status, QProcess::ExitStatus how) {
-        QString text = process->property("vesk_ended").toString();
-        if (text.isEmpty() && how == QProcess::CrashExit)
-            text = QStringLiteral("Alarm command %1 failed: it was ended by a signal").arg(Name(m_words));
-        else if (text.isEmpty() && status != 0)
-            text = QStringLiteral("Alarm command %1 failed: exit status %2").arg(Name(m_words)).arg(status);
-        Reap(process, text);
-    });
-    connect(process, &QProcess::errorOccurred, this, [this, process](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            Reap(process, QStringLiteral("Alarm command %1 could not be started: %2")
-                              .arg(Name(m_words), process->errorString()));
+    auto* process = new CommandProcess(m_words, environment, m_limits, this);
+    connect(process, &CommandProcess::started, this, &AlarmCommand::started);
+    connect(process, &CommandProcess::ended, this, [this, process](const CommandEnd& end) {
+        --m_running;
+        process->deleteLater();
+        if (const QString text = Notice(end); !text.isEmpty())
+            emit trouble(text);
     });
     ++m_running;
-    process->start();
+    process->Start();
 }
 
-void AlarmCommand::Reap(QProcess* process, const QString& text)
+QString AlarmCommand::Notice(const CommandEnd& end) const
 {
-    --m_running;
-    process->disconnect(this);
-    process->deleteLater();
-    if (!text.isEmpty())
-        emit trouble(text);
+    const QString name = Name(m_words);
+    const auto seconds = [](std::chrono::milliseconds ms) {
+        return QString::number(std::chrono::duration<double>(ms).count());
+    };
+    const QString ended = QStringLiteral("Alarm command %1 was still running after %2 s and was ended with its "
+                                         "process group (SIGTERM%3)");
+    switch (end.kind) {
+    case CommandEnd::Kind::Exited:
+        if (end.exitStatus == 0)
+            return {};
+        return QStringLiteral("Alarm command %1 failed: exit status %2").arg(name).arg(end.exitStatus);
+    case CommandEnd::Kind::Signalled:
+        return QStringLiteral("Alarm command %1 failed: it was ended by a signal").arg(name);
+    case CommandEnd::Kind::NotStarted:
+        return QStringLiteral("Alarm command %1 could not be started: %2").arg(name, end.error);
+    case CommandEnd::Kind::Terminated: return ended.arg(name, seconds(m_limits.run), QString());
+    case CommandEnd::Kind::Killed:
+        return ended.arg(name, seconds(m_limits.run), ", then SIGKILL after " + seconds(m_limits.grace) + " s");
+    }
+    return {};
 }
 
 } // namespace vesk

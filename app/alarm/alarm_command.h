@@ -1,15 +1,12 @@
 #pragma once
+#include "app/alarm/command_process.h"
 #include "measurement/limits/alarm_event.h"
 
 #include <QDateTime>
 #include <QObject>
 #include <QStringList>
 
-#include <chrono>
-#include <functional>
 #include <string>
-
-QT_FORWARD_DECLARE_CLASS(QProcess)
 
 namespace vesk {
 
@@ -28,36 +25,35 @@ QStringList AlarmEnvironment(const AlarmChange& change, const AlarmContext& cont
 
 // Runs the user's command at each event start and end, without a shell and
 // without waiting for it: the sample that made the event is never held up.
-// Each run is reaped when it ends; one still running after `timeout` is
-// ended and reported. A command that fails or cannot start is reported
-// with its reason. Its standard output is discarded (without a window it
-// would mix with the log lines) and its standard error is the program's.
+// Each run is reaped when it ends; one still running at its limit is
+// ended with every process it started (command_process.h) and reported. A
+// command that fails or cannot start is reported with its reason. Its
+// standard output is discarded (without a window it would mix with the log
+// lines) and its standard error is the program's.
 class AlarmCommand : public QObject {
     Q_OBJECT
 public:
-    static constexpr std::chrono::milliseconds kTimeout{30000};
-
     // words: program and arguments (SplitCommandWords).
-    explicit AlarmCommand(QStringList words, std::chrono::milliseconds timeout = kTimeout,
-                          QObject* parent = nullptr);
-    ~AlarmCommand() override;
+    explicit AlarmCommand(QStringList words, CommandLimits limits = {}, QObject* parent = nullptr);
 
     void Run(const AlarmChange& change, const AlarmContext& context);
-    // Commands started and not yet reaped.
+    // Commands started and not yet reaped, with processes they left behind.
     int Running() const { return m_running; }
     const QStringList& Words() const { return m_words; }
 
 signals:
-    // A notice for the user: "Alarm command notify-lab failed: exit status 3".
+    // A notice for the user: "Alarm command notify-lab failed: exit status 3",
+    // "Alarm command notify-lab was still running after 30 s and was ended
+    // with its process group (SIGTERM)".
     void trouble(const QString& text);
     // The command's process has started (for the delay figure).
     void started();
 
 private:
-    void Reap(QProcess* process, const QString& trouble);
+    QString Notice(const CommandEnd& end) const;
 
     QStringList m_words;
-    std::chrono::milliseconds m_timeout;
+    CommandLimits m_limits;
     int m_running = 0;
 };
 

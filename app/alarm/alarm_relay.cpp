@@ -11,13 +11,13 @@ AlarmRelay::AlarmRelay(RunWatch& watch, Context context, Say say, QObject* paren
     watch.AddListener([this](const AlarmChange& change) { OnChange(change); });
 }
 
-void AlarmRelay::SetCommand(std::optional<QStringList> words, std::chrono::milliseconds timeout)
+void AlarmRelay::SetCommand(std::optional<QStringList> words, CommandLimits limits)
 {
     if (m_command && m_command->Running() > 0)
         m_retired.push_back(std::move(m_command));
     m_command.reset();
     if (words && !words->isEmpty()) {
-        m_command = std::make_unique<AlarmCommand>(*words, timeout);
+        m_command = std::make_unique<AlarmCommand>(*words, limits);
         connect(m_command.get(), &AlarmCommand::trouble, this,
                 [this](const QString& text) { m_say(false, text.toStdString()); });
     }

@@ -26,8 +26,7 @@ public:
 
     // Words of the command (SplitCommandWords); none: no command. The next
     // event runs the new one; one already running is let finish.
-    void SetCommand(std::optional<QStringList> words,
-                    std::chrono::milliseconds timeout = AlarmCommand::kTimeout);
+    void SetCommand(std::optional<QStringList> words, CommandLimits limits = {});
     bool HasCommand() const { return m_command != nullptr; }
     AlarmCommand* Command() { return m_command.get(); }
 

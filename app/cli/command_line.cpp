@@ -440,7 +440,8 @@ QString UsageText()
         "  --force             replace an output file that already holds data\n"
         "  --resume            continue the run in the output file if it was cut short\n"
         "                      (the process died or a signal stopped it), with its\n"
-        "                      recorded settings; else start a new one\n"
+        "                      recorded settings; keep a finished one (status 6);\n"
+        "                      else start a new one\n"
         "  --low OHM           an event when a logged value is below OHM\n"
         "  --high OHM          an event when a logged value is above OHM\n"
         "  --stale SECONDS     an event when no good sample came for SECONDS (at\n"
@@ -453,7 +454,7 @@ QString UsageText()
         "in the file, 1 Start failed (file or port), 2 bad options (a FILE beside\n"
         "another log too), 3 log lines never reached the file, 4 not one good\n"
         "sample, 5 data missing (samples failed or skipped, the line down, or the\n"
-        "run interrupted).\n"
+        "run interrupted), 6 --resume found the run finished.\n"
         "\n") +
            PictureAndNoteUsage() + ResultsUsage();
 }

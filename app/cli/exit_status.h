@@ -23,7 +23,8 @@ enum class Restart { Allowed, Prevented };
     ROW(BadOptions, 2, Restart::Prevented)      /* bad options; an output that is a file beside a log */           \
     ROW(LinesNotWritten, 3, Restart::Prevented) /* log lines never reached the file */                             \
     ROW(NoSample, 4, Restart::Prevented)        /* not one good sample */                                          \
-    ROW(Degraded, 5, Restart::Prevented)        /* ended as it should, but samples failed or the line was down */
+    ROW(Degraded, 5, Restart::Prevented)        /* ended as it should, but samples failed or the line was down */  \
+    ROW(RunFinished, 6, Restart::Prevented)     /* --resume found the run finished: a new run needs a new name */
 
 enum class ExitStatus : int {
 #define VESK_EXIT_STATUS_NAME(name, number, restart) name = number,

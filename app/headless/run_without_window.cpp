@@ -11,7 +11,9 @@
 #include "measurement/dialog_rules/field_rules.h"
 #include "measurement/log/output_clash.h"
 #include "measurement/log/output_file.h"
+#include "measurement/run/finished_run.h"
 #include "measurement/run/run_continuation.h"
+#include "measurement/words/finished_words.h"
 
 #include <QCoreApplication>
 
@@ -62,6 +64,20 @@ std::optional<std::string> ReadContinuation(CommandLine* line, SetupSettings* se
     return std::nullopt;
 }
 
+// --resume on a run that has finished: nothing to continue, and a new run
+// would empty its log, so the start ends and says what to do. The service
+// units name a run by VESK_RUN.
+std::optional<std::string> RefuseFinished(const CommandLine& line, const SetupSettings& settings)
+{
+    if (!line.resume || line.force || settings.resume)
+        return std::nullopt;
+    const std::optional<FinishedRun> finished = FinishedRunOf(settings.outputFile);
+    if (!finished)
+        return std::nullopt;
+    const char* newName = qEnvironmentVariableIsSet("VESK_RUN") ? "VESK_RUN" : "--output name";
+    return FinishedRunRefusal(FullPath(settings.outputFile), *finished, newName);
+}
+
 } // namespace
 
 int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
@@ -75,6 +91,8 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         return Refuse(err, refused, ExitStatus::BadOptions);
     if (auto refused = ReadContinuation(&commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
+    if (auto refused = RefuseFinished(commandLine, settings))
+        return Refuse(err, *refused, ExitStatus::RunFinished);
     WatchSetup watch;
     if (auto refused = ReadWatchOptions(commandLine.watch, settings.interval, &watch))
         return Refuse(err, *refused, ExitStatus::BadOptions);

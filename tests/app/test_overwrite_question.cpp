@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimeZone>
 
 #include <fstream>
 
@@ -45,8 +46,8 @@ protected:
     void SetUp() override
     {
         FrameTest::SetUp();
-        view->askReplace = [this](const QString& fullPath) {
-            questions << fullPath;
+        view->askReplace = [this](const QString& text) {
+            questions << text;
             return replace;
         };
         view->runSetupDialog = [this](CComPortDlg& dlg) {
@@ -72,6 +73,12 @@ protected:
                       Text(dlg, "measTimeEdit"), Text(dlg, "voltageEdit"), Text(dlg, "fileEdit")};
         dlg.hide();
         return CComPortDlg::IDCANCEL;
+    }
+
+    // The question for a file that holds data and no finished run.
+    QStringList PlainQuestion() const
+    {
+        return {QFileInfo(path).absoluteFilePath() + " already holds data. Replace it?"};
     }
 
     QTemporaryDir dir;
@@ -109,7 +116,7 @@ TEST_P(OverwriteQuestion, AsksOnlyForDataAndNoKeepsFileAndValues)
     }
     frame->Action(cmd::MeasurementStart)->trigger();
 
-    EXPECT_EQ(questions, c.asked ? QStringList{QFileInfo(path).absoluteFilePath()} : QStringList{});
+    EXPECT_EQ(questions, c.asked ? PlainQuestion() : QStringList{});
     EXPECT_EQ(run.running, c.runs ? 1 : 0);
     if (c.runs) {
         EXPECT_EQ(showings, 1);
@@ -236,8 +243,32 @@ TEST_F(StartOnFile, RunWrittenByAnotherProcessIsNotOfferedToContinue)
     };
     frame->Action(cmd::MeasurementStart)->trigger();
     EXPECT_EQ(offers, 0);
-    EXPECT_EQ(questions, QStringList{QFileInfo(path).absoluteFilePath()});
+    EXPECT_EQ(questions, PlainQuestion());
     EXPECT_EQ(run.running, 0);
+}
+
+// A finished run is not offered to continue: the question says that it is
+// finished, when and why, and what Yes replaces; No keeps it.
+TEST_F(StartOnFile, FinishedRunSaysSoBeforeReplacing)
+{
+    RunRecord record;
+    record.settings = {2, 120, 0.5, 0};
+    record.account.started = QDateTime(QDate(2026, 12, 15), QTime(13, 5, 1), QTimeZone(3600));
+    record.account.port = {"COM3", "/dev/ttyS2", "/dev/ttyS2", {}};
+    record.account.end = RunEndReason::TimeUp;
+    record.account.ended = record.account.started.addSecs(120);
+    const std::string log = FormatLogLine(2, 1500) + FormatLogLine(4, 1501);
+    std::ofstream(path.toStdString(), std::ios::binary) << log;
+    std::ofstream(path.toStdString() + ".json", std::ios::binary) << RecordJson(record).toStdString();
+    view->askContinue = [](const QString&) { return ContinueChoice::Continue; };
+
+    frame->Action(cmd::MeasurementStart)->trigger();
+
+    EXPECT_EQ(questions, QStringList{QFileInfo(path).absoluteFilePath() +
+                                     " holds a finished run: its measurement time was up at "
+                                     "2026-12-15T13:07:01+01:00.\n\nReplace its 2 lines?"});
+    EXPECT_EQ(run.running, 0);
+    EXPECT_EQ(ReadWholeFile(path.toStdString()), log);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ContinueQuestion, ::testing::Values(

@@ -92,7 +92,7 @@ class CommandTrouble : public ::testing::TestWithParam<TroubleCase> {};
 // A sleeper is ended at its time (1 s here; 30 s in the slow test).
 TEST_P(CommandTrouble, IsANoticeWithItsReason)
 {
-    AlarmCommand command(GetParam().words, 1s);
+    AlarmCommand command(GetParam().words, {1s, 1s});
     Troubles troubles(command);
     QElapsedTimer held;
     held.start();
@@ -107,7 +107,58 @@ INSTANTIATE_TEST_SUITE_P(Commands, CommandTrouble, ::testing::Values(
     TroubleCase{"missing", {"/nonexistent/notify-lab"},
                 "Alarm command /nonexistent/notify-lab could not be started: execve: No such file or directory"},
     TroubleCase{"fails", {"sh", "-c", "exit 3"}, "Alarm command sh failed: exit status 3"},
-    TroubleCase{"sleeper", {"sleep", "60"}, "Alarm command sleep was still running after 1 s and was ended"}),
+    TroubleCase{"sleeper", {"sleep", "60"},
+                "Alarm command sleep was still running after 1 s and was ended with its process group (SIGTERM)"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A process that has not ended: /proc/PID/stat is there and its state,
+// after the name in brackets, is not Z (a zombie that no init reaps here).
+bool Living(const QString& pid)
+{
+    QFile stat("/proc/" + pid + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    const qsizetype state = text.lastIndexOf(") ") + 2;
+    return state >= 2 && state < text.size() && text[state] != 'Z';
+}
+
+struct HookCase {
+    const char* name;
+    const char* script; // run by sh -c; "$0" is a file for "SHELL_PID CHILD_PID"
+    const char* said;   // "": no notice
+};
+
+class HookGroup : public ::testing::TestWithParam<HookCase> {};
+
+// A shell hook's child is ended with the hook, however the hook ends: what
+// it started is never left running after Vesk is done with the command.
+TEST_P(HookGroup, LeavesNoProcessBehind)
+{
+    QTemporaryDir dir;
+    const QString pids = dir.filePath("pids");
+    AlarmCommand command({"sh", "-c", GetParam().script, pids}, {1s, 1s});
+    Troubles troubles(command);
+    command.Run(HighStarts(), kContext);
+    ASSERT_TRUE(WaitFor([&] { return command.Running() == 0; }, 10000));
+    EXPECT_EQ(troubles.said.join('\n').toStdString(), GetParam().said);
+    QFile file(pids);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the hook wrote no process ids";
+    const QStringList started = QString::fromLatin1(file.readAll()).split(' ', Qt::SkipEmptyParts);
+    ASSERT_EQ(started.size(), 2);
+    for (const QString& pid : started)
+        EXPECT_FALSE(Living(pid.trimmed())) << "process " << pid.toStdString() << " of the hook is left";
+}
+
+INSTANTIATE_TEST_SUITE_P(Hooks, HookGroup, ::testing::Values(
+    HookCase{"shellWaitingForItsChild", "sleep 60 & echo $$ $! >\"$0\"; wait",
+             "Alarm command sh was still running after 1 s and was ended with its process group (SIGTERM)"},
+    HookCase{"childLeftBehindByTheShell", "sleep 60 & echo $$ $! >\"$0\"",
+             "Alarm command sh was still running after 1 s and was ended with its process group (SIGTERM)"},
+    HookCase{"childIgnoringSigterm", "trap '' TERM; sleep 60 & echo $$ $! >\"$0\"; wait",
+             "Alarm command sh was still running after 1 s and was ended with its process group (SIGTERM, then "
+             "SIGKILL after 1 s)"},
+    HookCase{"childEndingInTime", "sleep 0.1 & echo $$ $! >\"$0\"", ""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

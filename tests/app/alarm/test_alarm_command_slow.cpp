@@ -33,7 +33,8 @@ TEST(AlarmCommandSlow, SleeperIsEndedAfterThirtySecondsAndTicksGoOn)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
 
     ASSERT_EQ(said.size(), 1);
-    EXPECT_EQ(said[0].toStdString(), "Alarm command sleep was still running after 30 s and was ended");
+    EXPECT_EQ(said[0].toStdString(),
+              "Alarm command sleep was still running after 30 s and was ended with its process group (SIGTERM)");
     EXPECT_GE(endedAt, 30000);
     EXPECT_LT(endedAt, 35000);
     ASSERT_GE(ticks.size(), 29u);

@@ -182,11 +182,16 @@ TEST_F(Resume, RefusalsChangeNoFile)
     RecordStartedAt(QDateTime::currentDateTime().addSecs(3600));
     refused(Port() + QStringList{"--resume"}, 1, "is behind the log's last line");
 
-    // A finished run is not continued, and is kept without --force.
+    // A finished run is not continued, and is kept without --force; the
+    // status is one the service units do not restart on.
     QJsonObject record = Record();
-    record["end"] = QJsonObject{{"reason", "stopped"}};
+    record["end"] =
+        QJsonObject{{"reason", "stopped"}, {"at", QJsonObject{{"local", "2026-12-15T13:07:01.000+01:00"}}}};
     std::ofstream(RecordPath(), std::ios::trunc) << QJsonDocument(record).toJson().toStdString();
-    refused(Port() + QStringList{"--resume"}, 1, "already holds data: add --force to replace it");
+    refused(Port() + QStringList{"--resume"}, 6,
+            LogPath().toStdString() + " holds a finished run: it was stopped (Measurement > Stop) at "
+            "2026-12-15T13:07:01+01:00. There is nothing to continue: a new run needs a new --output name, or "
+            "--force replaces its 1 line");
     EXPECT_EQ(sim.ReadCount(), 1) << "only the first run's sample reached the instrument";
 }
 
