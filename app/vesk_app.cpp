@@ -3,10 +3,13 @@
 #include "common/app_identity.h"
 #include "app/command_ids.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
 #include <QTemporaryFile>
 #include <QTimer>
+
+#include <cstdio>
 
 namespace vesk {
 
@@ -33,12 +36,30 @@ bool CVeskApp::InitInstance()
     m_view->SetPortBindings(&m_line.Bindings());
     m_view->Alarms().UseSettings(m_line.Settings());
     m_frame = std::make_unique<CMainFrame>(m_doc, m_view);
+    QObject::connect(&m_stopSignals, &StopSignals::stopRequested, m_frame.get(),
+                     [this](int signalNumber) { OnStopSignal(signalNumber); });
     m_frame->show();
     if (m_commandLine.documentFile)
         m_frame->ShowLogIfItIsOne(*m_commandLine.documentFile);
     if (m_commandLine.demoRunSeconds)
         StartDemoRun(*m_commandLine.demoRunSeconds);
     return true;
+}
+
+// Every event loop ends, a dialog's too: nobody is there to answer it.
+void CVeskApp::OnStopSignal(int signalNumber)
+{
+    std::string error;
+    const std::string signal = StopSignals::Name(signalNumber);
+    if (!m_view->OnStopSignal(&error))
+        std::fprintf(stderr, "vesk: stopped by %s; held log lines not saved beside %s: %s\n", signal.c_str(),
+                     m_view->Run().Log().Path().c_str(), error.c_str());
+    else if (const LogLines lines = m_view->Run().Account().lines; lines.saved > 0)
+        std::fprintf(stderr, "vesk: stopped by %s; %llu held log lines saved to %s\n", signal.c_str(),
+                     static_cast<unsigned long long>(lines.saved), lines.savedTo.c_str());
+    else
+        std::fprintf(stderr, "vesk: stopped by %s\n", signal.c_str());
+    QCoreApplication::exit(0);
 }
 
 // A run with fixed settings at once, as if the Setup dialog had been confirmed:

@@ -1,6 +1,7 @@
 #pragma once
 #include "app/cli/command_line.h"
 #include "app/cli/front_end_line.h"
+#include "app/cli/stop_signals.h"
 #include "app/main_frame.h"
 
 #include <QSettings>
@@ -26,6 +27,9 @@ public:
     CMainFrame* Frame() const { return m_frame.get(); }
     CVeskView* View() const { return m_view; }
 
+    // What a stop signal leaves to say on standard error; the program then ends.
+    void OnStopSignal(int signalNumber);
+
 private:
     void StartDemoRun(int seconds);
 
@@ -36,6 +40,7 @@ private:
     // Last, so the window (and with it a running measurement) goes first,
     // while the port and the simulator are still there.
     std::unique_ptr<CMainFrame> m_frame;
+    StopSignals m_stopSignals;
 };
 
 } // namespace vesk

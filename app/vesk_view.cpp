@@ -168,6 +168,18 @@ bool CVeskView::OnClose()
     return true;
 }
 
+bool CVeskView::OnStopSignal(std::string* error)
+{
+    const bool wasRunning = m_state.running != 0;
+    const bool saved = m_run.StopOnSignal(error);
+    m_closing = true;
+    if (wasRunning) {
+        m_runEnd = RunEnd::Stopped;
+        emit runChanged();
+    }
+    return saved;
+}
+
 // Before held lines are saved or discarded on closing: their number is final
 // only once the run has ended. Told as a Stop, in case the window stays open.
 void CVeskView::EndRunOnClose()

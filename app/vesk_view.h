@@ -49,6 +49,11 @@ public:
     // sample follows. Lines still held are saved or discarded first; false
     // when the user cancels that, and the window stays open.
     bool OnClose();
+    // A logout, a shutdown or a closed terminal (SIGTERM, SIGHUP, SIGINT):
+    // no question can be asked, so the run ends as Stop does and held lines
+    // are saved beside the log (MeasurementRun::StopOnSignal). False, with
+    // the reason, when lines stay held.
+    bool OnStopSignal(std::string* error);
 
     // Starts the next run with these settings instead of asking (demo runs).
     void PresetNextSettings(const SetupSettings& settings) { m_presetSettings = settings; }

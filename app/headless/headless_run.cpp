@@ -1,5 +1,6 @@
 #include "app/headless/headless_run.h"
 
+#include "app/cli/stop_signals.h"
 #include "app/headless/run_end_status.h"
 #include "measurement/log/log_line.h"
 #include "measurement/words/alarm_words.h"
@@ -66,8 +67,9 @@ void HeadlessRun::Stop()
     StopFor(RunEndReason::Stopped);
 }
 
-void HeadlessRun::StopOnSignal()
+void HeadlessRun::StopOnSignal(int signalNumber)
 {
+    m_stoppedBy = StopSignals::Name(signalNumber);
     StopFor(RunEndReason::Signal);
 }
 
@@ -75,7 +77,13 @@ void HeadlessRun::StopFor(RunEndReason reason)
 {
     m_firstTick.stop();
     m_ticker.stop();
-    if (m_state.running) {
+    if (reason == RunEndReason::Signal) {
+        // The terminal may have gone with the signal, and standard output
+        // with it: held lines go to a file beside the log.
+        if (std::string error; !m_run.StopOnSignal(&error))
+            m_err.Say(Priority::Warning, "held log lines not saved beside " + m_run.Log().Path() + ": " + error);
+        RequestRepaint();
+    } else if (m_state.running) {
         m_run.StopMeasurement(reason);
         RequestRepaint();
     }
@@ -132,7 +140,7 @@ std::string HeadlessRun::Status() const
 
 std::string HeadlessRun::Summary() const
 {
-    std::string summary = RunSummary(m_run.Account());
+    std::string summary = (m_stoppedBy.empty() ? "" : "stopped by " + m_stoppedBy + ": ") + RunSummary(m_run.Account());
     if (const std::string words = EndStatusWords(EndStatus()); !words.empty())
         summary += "; " + words;
     return summary;

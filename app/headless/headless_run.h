@@ -40,8 +40,9 @@ public:
     bool ClosedTimeUp() const { return m_closedTimeUp; }
     // Stops the run as Stop does and ends the event loop.
     void Stop();
-    // The same, asked for by SIGTERM or SIGINT, as the run record tells.
-    void StopOnSignal();
+    // The same, asked for by SIGHUP, SIGTERM or SIGINT, as the run record
+    // and the summary tell; held lines are saved beside the log.
+    void StopOnSignal(int signalNumber);
     // The run is over: its exit status goes into the record.
     ExitStatus Finish();
     // The one-line account of the run, for standard error at the end.
@@ -80,6 +81,7 @@ private:
     TroubleJournal m_journal;
     std::string m_lastNote;
     bool m_closedTimeUp = false;
+    std::string m_stoppedBy; // "SIGTERM" once a signal stopped the run
 };
 
 } // namespace vesk

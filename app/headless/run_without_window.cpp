@@ -7,7 +7,7 @@
 #include "app/headless/headless_alarms.h"
 #include "app/headless/headless_run.h"
 #include "app/headless/notify_socket.h"
-#include "app/headless/stop_signals.h"
+#include "app/cli/stop_signals.h"
 #include "measurement/dialog_rules/field_rules.h"
 #include "measurement/log/output_clash.h"
 #include "measurement/log/output_file.h"

@@ -42,6 +42,10 @@ public:
     {
         return m_file.Rename(from, to, error);
     }
+    bool RenameToFreeName(const std::string& from, const std::string& to, std::string* error) override
+    {
+        return m_file.RenameToFreeName(from, to, error);
+    }
     bool SyncFolder(const std::string& path, std::string* error) override { return m_file.SyncFolder(path, error); }
     bool OpenNew(const std::string& target, std::string* made, std::string* error) override
     {

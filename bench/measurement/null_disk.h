@@ -25,6 +25,7 @@ public:
     bool Close(std::string*) override { return true; }
     bool Remove(const std::string&, std::string*) override { return true; }
     bool Rename(const std::string&, const std::string&, std::string*) override { return true; }
+    bool RenameToFreeName(const std::string&, const std::string&, std::string*) override { return true; }
     bool SyncFolder(const std::string&, std::string*) override { return true; }
     bool OpenNew(const std::string& target, std::string* made, std::string*) override
     {

@@ -182,13 +182,13 @@ void DataLog::Finish()
     CloseStream();
 }
 
-bool DataLog::SaveHeldTo(const std::string& path, std::string* error)
+bool DataLog::SaveHeldTo(const std::string& path, std::string* error, AtALink links)
 {
     error->clear();
     std::string text;
     for (const Line& line : m_held)
         text += FormatLogLine(line.time, line.value);
-    if (!WriteWholeFile(m_storage, path, text, error))
+    if (!WriteWholeFile(m_storage, path, text, error, links))
         return Failed(error);
     m_saved += m_held.size();
     m_savedPath = path;

@@ -1,6 +1,7 @@
 #pragma once
 #include "measurement/log/log_lines.h"
 #include "measurement/log/log_storage.h"
+#include "measurement/log/whole_file_writer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -85,7 +86,7 @@ public:
     // Writes the held lines, whole and in order, to another file (replaced
     // whole, see WriteWholeFile) and keeps only their count and where they
     // went. False, with the reason, when that fails.
-    bool SaveHeldTo(const std::string& path, std::string* error);
+    bool SaveHeldTo(const std::string& path, std::string* error, AtALink links = AtALink::Follow);
 
     // The file the log is bound to: after Open, its full path.
     const std::string& Path() const { return m_path; }

@@ -198,6 +198,20 @@ bool FileLogStorage::Rename(const std::string& from, const std::string& to, std:
     return ::rename(from.c_str(), to.c_str()) == 0 || Fail(error);
 }
 
+bool FileLogStorage::RenameToFreeName(const std::string& from, const std::string& to, std::string* error)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return Fail(error);
+    // A file system without the no-replace rename: a second name, which
+    // fails as well when the name is taken, then the first one goes.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return Fail(error);
+    (void)::unlink(from.c_str()); // at worst our temporary stays beside it
+    return true;
+}
+
 bool FileLogStorage::SyncFolder(const std::string& path, std::string* error)
 {
     const int fd = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -30,6 +30,7 @@ public:
     bool Close(std::string* error) override;
     bool Remove(const std::string& path, std::string* error) override;
     bool Rename(const std::string& from, const std::string& to, std::string* error) override;
+    bool RenameToFreeName(const std::string& from, const std::string& to, std::string* error) override;
     bool SyncFolder(const std::string& path, std::string* error) override;
     bool LockLog(const std::string& path, std::string* refused, std::string* error) override
     {

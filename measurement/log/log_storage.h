@@ -49,6 +49,9 @@ public:
     // Puts the file from in the place of to in one step (a reader sees one
     // or the other), with the permissions to had.
     virtual bool Rename(const std::string& from, const std::string& to, std::string* error) = 0;
+    // Puts the file from at the name to, which must be free: false with
+    // "File exists" when anything is there, which stays as it was.
+    virtual bool RenameToFreeName(const std::string& from, const std::string& to, std::string* error) = 0;
     // Puts the folder's own record of the file (its name, its length) on
     // the disk, as Sync does for the data.
     virtual bool SyncFolder(const std::string& path, std::string* error) = 0;

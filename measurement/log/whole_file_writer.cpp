@@ -39,7 +39,10 @@ bool WholeFile::Commit(std::string* error)
         return m_storage.Close(error) || Fail();
     const bool flushed = m_storage.Sync(error);
     const bool closed = m_storage.Close(flushed ? error : &ignored);
-    if (!flushed || !closed || !m_storage.Rename(m_temporary, m_target, error))
+    const bool placed = flushed && closed &&
+                        (m_links == AtALink::Keep ? m_storage.RenameToFreeName(m_temporary, m_target, error)
+                                                  : m_storage.Rename(m_temporary, m_target, error));
+    if (!placed)
         return Fail();
     m_temporary.clear();
     return m_storage.SyncFolder(m_target, error); // only the rename's survival of a power cut is in doubt

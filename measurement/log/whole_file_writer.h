@@ -13,6 +13,8 @@ enum class AtALink {
     Follow,  // a file the user named: replaced behind its link, which stays
     Replace, // a file beside a log: the name itself is replaced and a link
              // planted there is never followed
+    Keep,    // a new file beside a log: the name must be free, and whatever
+             // is there (a file, a link) stays; Commit fails with "File exists"
 };
 
 // The new content of the file at path, written in parts and put in place at

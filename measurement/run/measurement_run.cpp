@@ -10,7 +10,9 @@
 #include "measurement/run/sample_history.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 
 namespace vesk {
 
@@ -290,6 +292,27 @@ bool MeasurementRun::SaveHeldLines(const std::string& path, std::string* error)
         return false;
     WriteRecord();
     return true;
+}
+
+bool MeasurementRun::StopOnSignal(std::string* error)
+{
+    error->clear();
+    if (m_run.running)
+        StopMeasurement(RunEndReason::Signal);
+    if (m_log->HeldCount() == 0 || m_log->IsStream())
+        return m_log->HeldCount() == 0;
+    // Tried name after name: an earlier signal's file is kept.
+    constexpr int kNames = 100;
+    for (int n = 1; n <= kNames; ++n) {
+        const std::string path = HeldPathFor(m_log->Path()) + (n == 1 ? "" : "." + std::to_string(n));
+        if (m_log->SaveHeldTo(path, error, AtALink::Keep)) {
+            WriteRecord();
+            return true;
+        }
+        if (*error != std::strerror(EEXIST))
+            return false;
+    }
+    return false;
 }
 
 void MeasurementRun::SetExitStatus(int status)

@@ -63,6 +63,12 @@ public:
     // Lines still held after the run go to another file instead (the user
     // chose it); false, with the system's reason, when they could not.
     bool SaveHeldLines(const std::string& path, std::string* error);
+    // A signal (a logout, a dropped session, Ctrl+C) ends the run as Stop
+    // does, and no one can be asked where held lines go: they are saved
+    // beside the log in a file of their own, LOG.held (LOG.held.2 and on
+    // when that name is taken, never replacing one), which the record
+    // names. False, with the reason, when lines stay held.
+    bool StopOnSignal(std::string* error);
     // What kept the last confirmed Start from running; none after a good
     // Start or a cancel.
     const std::optional<StartFailure>& FailedStart() const { return m_startFailure; }

@@ -24,6 +24,16 @@ std::string Ending(int measurementTime, const QDateTime& ends)
            ends.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
 }
 
+// Lines an earlier part held at its end went to another file: the log
+// alone is not the whole run.
+std::string SavedElsewhere(const LogLines& lines)
+{
+    if (lines.saved == 0 || lines.savedTo.empty())
+        return {};
+    return Counted(lines.saved, "log line", "log lines") + " of it " + (lines.saved == 1 ? "is" : "are") + " in " +
+           lines.savedTo + ", not in the log";
+}
+
 } // namespace
 
 std::string ContinuedNotice(const RunState& state, const RunAccount& account)
@@ -38,7 +48,8 @@ std::string ContinuedNotice(const RunState& state, const RunAccount& account)
                                   ? "stopped"
                                   : Instant(account.started.addSecs(state.measurementTime));
     return "continued the run started " + Instant(account.started) + " on " + account.port.Described() + gap +
-           ", every " + std::to_string(state.sampleInterval) + " s until " + until + ", log " + account.lines.path;
+           ", every " + std::to_string(state.sampleInterval) + " s until " + until + ", log " + account.lines.path +
+           (SavedElsewhere(account.lines).empty() ? "" : "; " + SavedElsewhere(account.lines));
 }
 
 std::string TornLineNotice(const std::string& logPath)
@@ -53,7 +64,9 @@ std::string ContinueQuestionText(const std::string& fullPath, const Continuation
     return fullPath + " holds a run that was cut short, started " +
            Instant(r.account.started.toLocalTime()) + ".\n\nContinue goes on with its recorded settings: every " +
            std::to_string(r.settings.interval) + " s on " + r.account.port.Described() + ", " +
-           Ending(r.settings.measurementTime, ends) + ".\nReplace empties the file and starts a new run with the values just entered.";
+           Ending(r.settings.measurementTime, ends) + "." +
+           (SavedElsewhere(r.account.lines).empty() ? "" : "\n" + SavedElsewhere(r.account.lines) + ".") +
+           "\nReplace empties the file and starts a new run with the values just entered.";
 }
 
 } // namespace vesk

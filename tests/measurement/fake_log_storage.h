@@ -156,6 +156,12 @@ public:
         files.erase(from);
         return true;
     }
+    bool RenameToFreeName(const std::string& from, const std::string& to, std::string* error) override
+    {
+        if (files.count(to) != 0)
+            return Fail("File exists", error);
+        return Rename(from, to, error);
+    }
     bool SyncFolder(const std::string&, std::string* error) override
     {
         calls.push_back("SyncFolder");

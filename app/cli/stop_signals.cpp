@@ -1,4 +1,4 @@
-#include "app/headless/stop_signals.h"
+#include "app/cli/stop_signals.h"
 
 #include <QSocketNotifier>
 
@@ -8,6 +8,8 @@
 
 namespace vesk {
 namespace {
+
+constexpr int kStopSignals[] = {SIGHUP, SIGINT, SIGTERM};
 
 int g_pipe[2] = {-1, -1}; // written by the handler, read by the event loop
 
@@ -32,18 +34,28 @@ StopSignals::StopSignals(QObject* parent) : QObject(parent)
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART; // a sample's port calls go on undisturbed
-    (void)::sigaction(SIGINT, &action, nullptr);
-    (void)::sigaction(SIGTERM, &action, nullptr);
+    for (const int stop : kStopSignals)
+        (void)::sigaction(stop, &action, nullptr);
 }
 
 StopSignals::~StopSignals()
 {
-    (void)::signal(SIGINT, SIG_DFL);
-    (void)::signal(SIGTERM, SIG_DFL);
+    for (const int stop : kStopSignals)
+        (void)::signal(stop, SIG_DFL);
     for (int& fd : g_pipe) {
         if (fd >= 0)
             (void)::close(fd);
         fd = -1;
+    }
+}
+
+std::string StopSignals::Name(int signalNumber)
+{
+    switch (signalNumber) {
+    case SIGHUP: return "SIGHUP";
+    case SIGINT: return "SIGINT";
+    case SIGTERM: return "SIGTERM";
+    default: return "signal " + std::to_string(signalNumber);
     }
 }
 
