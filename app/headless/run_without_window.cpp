@@ -11,6 +11,7 @@
 #include "measurement/dialog_rules/field_rules.h"
 #include "measurement/log/output_file.h"
 #include "measurement/run/run_continuation.h"
+#include "measurement/words/continue_words.h"
 
 #include <QCoreApplication>
 
@@ -43,13 +44,11 @@ std::optional<std::string> ReadSettings(const CommandLine& line, SetupSettings* 
 }
 
 // --resume: a run that can be continued goes on with its recorded settings
-// and port (no --force needed); the options are checked against them.
-std::optional<std::string> ReadContinuation(CommandLine* line, SetupSettings* settings)
+// and port (no --force needed); the options are checked against them. A
+// run cut short that cannot go on is refused by its Start, which says why.
+std::optional<std::string> ReadContinuation(const Continuation& plan, CommandLine* line, SetupSettings* settings)
 {
-    if (!line->resume)
-        return std::nullopt;
-    const Continuation plan = ContinuationOf(settings->outputFile, SteadyClock().WallMs());
-    if (!plan.Continuable())
+    if (!line->resume || !plan.Continuable())
         return std::nullopt;
     if (auto refused = MatchRecord(plan.record, line))
         return refused->toStdString();
@@ -70,14 +69,19 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     SetupSettings settings;
     if (auto refused = ReadSettings(commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
-    if (auto refused = ReadContinuation(&commandLine, &settings))
+    // What the output holds, read once: a run to continue, or data to keep.
+    const bool holdsData = HoldsData(settings.outputFile);
+    const Continuation plan = commandLine.resume || holdsData
+                                  ? ContinuationOf(settings.outputFile, SteadyClock().WallMs())
+                                  : Continuation{};
+    if (auto refused = ReadContinuation(plan, &commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
     WatchSetup watch;
     if (auto refused = ReadWatchOptions(commandLine.watch, settings.interval, &watch))
         return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
-    if (!settings.resume && HoldsData(settings.outputFile) && !commandLine.force)
-        return Refuse(err, FullPath(settings.outputFile) + " already holds data: add --force to replace it",
+    if (!settings.resume && holdsData && !commandLine.force)
+        return Refuse(err, KeptDataText(plan, FullPath(settings.outputFile), commandLine.resume),
                       ExitStatus::StartFailed);
 
     // The ports as the window has them.
