@@ -316,7 +316,9 @@ QString WholeRunWindow::ReadOutText() const
         text += m_zoom ? QStringLiteral(" - a fixed span (double-click or Escape shows the whole run)")
                        : QStringLiteral(" - following the run");
         if (m_clock->isChecked() && !ClockShown())
-            text += QStringLiteral(" - no run record: time in seconds since Start");
+            text += m_log->Start().found == RecordFound::Unreadable
+                        ? QStringLiteral(" - run record unreadable: time in seconds since Start")
+                        : QStringLiteral(" - run record missing: time in seconds since Start");
         return text;
     }
     QString line = ReadOutLine(ReadOutAt(m_log->Samples(), m_log->Start().started,

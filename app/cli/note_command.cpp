@@ -10,8 +10,8 @@ int RunNoteCommand(const NoteRequest& request, const QDateTime& now, std::FILE* 
 {
     const RecordedStart start = ReadRecordedStart(request.log);
     if (!start.started.isValid()) {
-        std::fprintf(err, "vesk: no run record beside %s (%s.json): the note's time since Start is unknown\n",
-                     request.log.c_str(), request.log.c_str());
+        std::fprintf(err, "vesk: %s: the note's time since Start is unknown\n",
+                     RecordTroubleText(request.log, start).c_str());
         return ExitCode(ExitStatus::StartFailed);
     }
     const RunNote note = NoteAt(start.started, now, request.text);

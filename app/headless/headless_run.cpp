@@ -43,7 +43,7 @@ bool HeadlessRun::Start()
         return false;
     if (const auto& continued = m_run.ContinuedFrom()) {
         if (continued->cutTornLine)
-            m_err.Say(Priority::Warning, TornLineNotice(m_run.Account().lines.path));
+            m_err.Say(Priority::Warning, TornLineNotice(m_run.Account().lines.path, continued->plan.extent));
         m_err.Say(Priority::Info, ContinuedNotice(m_state, m_run.Account()));
     } else {
         m_err.Say(Priority::Info, StartNotice(m_state, m_run.Account()));

@@ -13,6 +13,7 @@
 #include "measurement/log/output_file.h"
 #include "measurement/run/finished_run.h"
 #include "measurement/run/run_continuation.h"
+#include "measurement/words/continue_words.h"
 #include "measurement/words/finished_words.h"
 
 #include <QCoreApplication>
@@ -46,13 +47,11 @@ std::optional<std::string> ReadSettings(const CommandLine& line, SetupSettings* 
 }
 
 // --resume: a run that can be continued goes on with its recorded settings
-// and port (no --force needed); the options are checked against them.
-std::optional<std::string> ReadContinuation(CommandLine* line, SetupSettings* settings)
+// and port (no --force needed); the options are checked against them. A
+// run cut short that cannot go on is refused by its Start, which says why.
+std::optional<std::string> ReadContinuation(const Continuation& plan, CommandLine* line, SetupSettings* settings)
 {
-    if (!line->resume)
-        return std::nullopt;
-    const Continuation plan = ContinuationOf(settings->outputFile, SteadyClock().WallMs());
-    if (!plan.Continuable())
+    if (!line->resume || !plan.Continuable())
         return std::nullopt;
     if (auto refused = MatchRecord(plan.record, line))
         return refused->toStdString();
@@ -89,7 +88,12 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         return Refuse(err, *refused, ExitStatus::BadOptions);
     if (const std::string refused = RefusedRunOutput("--output", settings.outputFile); !refused.empty())
         return Refuse(err, refused, ExitStatus::BadOptions);
-    if (auto refused = ReadContinuation(&commandLine, &settings))
+    // What the output holds, read once: a run to continue, or data to keep.
+    const bool holdsData = HoldsData(settings.outputFile);
+    const Continuation plan = commandLine.resume || holdsData
+                                  ? ContinuationOf(settings.outputFile, SteadyClock().WallMs())
+                                  : Continuation{};
+    if (auto refused = ReadContinuation(plan, &commandLine, &settings))
         return Refuse(err, *refused, ExitStatus::BadOptions);
     if (auto refused = RefuseFinished(commandLine, settings))
         return Refuse(err, *refused, ExitStatus::RunFinished);
@@ -97,8 +101,8 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
     if (auto refused = ReadWatchOptions(commandLine.watch, settings.interval, &watch))
         return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
-    if (!settings.resume && HoldsData(settings.outputFile) && !commandLine.force)
-        return Refuse(err, FullPath(settings.outputFile) + " already holds data: add --force to replace it",
+    if (!settings.resume && holdsData && !commandLine.force)
+        return Refuse(err, KeptDataText(plan, FullPath(settings.outputFile), commandLine.resume),
                       ExitStatus::StartFailed);
 
     // The ports as the window has them.

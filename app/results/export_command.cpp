@@ -65,11 +65,12 @@ bool ExportLog(const ExportRequest& request, std::string* error, std::string* wa
     CsvExport csv;
     csv.from = request.from;
     csv.to = request.to;
-    csv.started = ReadRecordedStart(request.log).started;
+    const RecordedStart start = ReadRecordedStart(request.log);
+    csv.started = start.started;
     csv.notes = ReadNotes(request.log);
     warning->clear();
     if (!csv.started.isValid())
-        *warning = request.log + " has no run record: the time columns are empty";
+        *warning = RecordTroubleText(request.log, start) + ": the time columns are empty";
     CsvOutput output(request.csv);
     const CsvOutcome outcome =
         ExportCsv(request.log, csv, [&output](std::string_view data) { return output.Write(data); });

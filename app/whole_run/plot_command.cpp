@@ -115,7 +115,7 @@ int DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string
     if (request.clock) {
         clock = log.Clock(zone);
         if (!clock)
-            *notes += "no run record beside " + request.log + ": the time axis is in seconds since Start\n";
+            *notes += RecordTroubleText(request.log, log.Start()) + ": the time axis is in seconds since Start\n";
     }
     const PlotPicture picture = DrawPlotPicture(QSize(request.width, request.height), samples, span, clock,
                                                 PlotHeading(request.log, log.Start().started, zone), std::move(blank));

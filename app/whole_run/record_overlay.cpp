@@ -1,17 +1,12 @@
 #include "app/whole_run/record_overlay.h"
 
-#include "measurement/log/output_file.h"
-#include "measurement/log/small_file_read.h"
+#include "measurement/record/run_record_read.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace vesk {
 namespace {
-
-// A thousand events and more: as the record keeps them.
-constexpr std::size_t kMaxRecordBytes = 4 << 20;
 
 std::optional<double> Limit(const QJsonValue& value)
 {
@@ -23,12 +18,8 @@ std::optional<double> Limit(const QJsonValue& value)
 RunOverlay ReadRecordOverlay(const std::string& logPath, double lastTime)
 {
     RunOverlay overlay;
-    // A FIFO or a device in the record's place is refused, never waited on.
-    SmallFile file;
-    std::string reason;
-    if (!ReadSmallFile(RecordPathFor(logPath), kMaxRecordBytes, &file, &reason) || !file.whole)
-        return overlay;
-    const QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(file.bytes)).object();
+    // Without a readable record the chart goes without limits: the read-out says why.
+    const QJsonObject record = ReadRecordObject(logPath).object;
     const QJsonObject limits = record.value(QLatin1String("limits")).toObject();
     overlay.low = Limit(limits.value(QLatin1String("low_Ohm")));
     overlay.high = Limit(limits.value(QLatin1String("high_Ohm")));

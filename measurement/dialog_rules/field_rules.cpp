@@ -10,11 +10,25 @@ std::optional<std::string> CheckIntField(std::string_view text, IntRange range, 
     if (!scanned)
         return "Please enter an integer.";
     // A text beyond 32 bits is out of every range: it gets the range message.
-    if (*scanned < range.min || *scanned > range.max)
-        return "Please enter an integer between " + std::to_string(range.min) + " and " +
-               std::to_string(range.max) + ".";
+    if (auto refused = CheckIntValue(*scanned, range))
+        return refused;
     *value = static_cast<int>(*scanned);
     return std::nullopt;
+}
+
+std::optional<std::string> CheckIntValue(std::int64_t value, IntRange range)
+{
+    if (value >= range.min && value <= range.max)
+        return std::nullopt;
+    return "Please enter an integer between " + std::to_string(range.min) + " and " + std::to_string(range.max) + ".";
+}
+
+std::optional<std::string> CheckNumberValue(double value, NumberRange range)
+{
+    if (value >= range.min && value <= range.max) // false for a NaN
+        return std::nullopt;
+    return "Please enter a number between " + FormatDialogDouble(range.min) + " and " +
+           FormatDialogDouble(range.max) + ".";
 }
 
 } // namespace vesk

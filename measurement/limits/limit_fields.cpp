@@ -21,9 +21,8 @@ std::optional<std::string> CheckNumber(const std::string& text, std::optional<do
     const auto scanned = ScanDialogDouble(text);
     if (!scanned)
         return std::string("Please enter a number.");
-    if (!(*scanned >= kLimitMin && *scanned <= kLimitMax))
-        return "Please enter a number between " + FormatDialogDouble(kLimitMin) + " and " +
-               FormatDialogDouble(kLimitMax) + ".";
+    if (auto refused = CheckNumberValue(*scanned, {kLimitMin, kLimitMax}))
+        return refused;
     *value = *scanned;
     return std::nullopt;
 }

@@ -7,14 +7,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <string_view>
 
 namespace vesk {
 namespace {
 
-// Lines are some 30 bytes; this much of the tail holds hundreds of them,
-// and a torn line far longer than any line.
-constexpr std::uint64_t kTailBytes = 64 * 1024;
+// Of bytes that are not cut, the first this many are kept to name them.
+constexpr std::size_t kShownTailBytes = 48;
 
 bool ReadAt(int fd, std::uint64_t at, std::size_t count, std::string* out)
 {
@@ -32,31 +32,47 @@ bool ReadAt(int fd, std::uint64_t at, std::size_t count, std::string* out)
     return done == count;
 }
 
+// What follows the last line end: cut only when it is the start of one
+// line or NUL padding. startKnown: the bytes begin right after a line end,
+// or at the start of the file (not somewhere inside a tail too long to read).
+void ClassifyTail(std::string_view rest, bool startKnown, LogExtent* extent)
+{
+    if (rest.empty())
+        return;
+    const std::size_t text = rest.find_last_not_of('\0') + 1; // 0 when all NULs
+    const std::string_view torn = rest.substr(0, text);
+    if (startKnown && torn.find('\0') == std::string_view::npos && IsTornLogLine(torn)) {
+        extent->padding = rest.size() - text;
+        extent->tail = extent->padding > 0 ? LogExtent::Tail::Padding : LogExtent::Tail::TornLine;
+        return;
+    }
+    extent->tail = LogExtent::Tail::Unknown;
+    extent->tailBytes = std::string(rest.substr(0, kShownTailBytes));
+}
+
 } // namespace
 
 LogExtent ExtentOfTail(const std::string& tail, std::uint64_t at, std::uint64_t size)
 {
     LogExtent extent;
+    extent.read = true;
     extent.size = size;
     const std::string_view text(tail);
-    std::size_t end = text.rfind("\r\n");
-    if (end == std::string_view::npos) {
-        // No line end in the tail: a whole file of one torn line, or a
-        // tail that is no log at all, which is then not cut.
-        extent.wholeBytes = at == 0 ? 0 : size;
-        return extent;
-    }
-    extent.wholeBytes = at + end + 2;
+    const std::size_t lastEnd = text.rfind('\n');
+    const std::size_t after = lastEnd == std::string_view::npos ? 0 : lastEnd + 1;
+    extent.wholeBytes = at + after;
+    ClassifyTail(text.substr(after), lastEnd != std::string_view::npos || at == 0, &extent);
     // The last line that reads as a log line, going back from the end.
-    while (end != std::string_view::npos) {
+    for (std::size_t end = lastEnd; end != std::string_view::npos;) {
         const std::size_t begin = end == 0 ? std::string_view::npos : text.rfind('\n', end - 1);
         const std::size_t from = begin == std::string_view::npos ? 0 : begin + 1;
         double seconds = 0.0, value = 0.0;
+        // A tail that starts inside a file starts in the middle of a line.
         if ((from > 0 || at == 0) && ParseLogLine(text.substr(from, end - from), seconds, value)) {
             extent.lastSeconds = seconds;
-            return extent;
+            break;
         }
-        end = begin == std::string_view::npos || begin == 0 ? std::string_view::npos : text.rfind("\r\n", begin - 1);
+        end = begin;
     }
     return extent;
 }
@@ -81,15 +97,21 @@ std::uint64_t CountLines(const std::string& path, std::uint64_t upTo)
 
 LogExtent ReadLogExtent(const std::string& path)
 {
+    // A log that cannot be read reaches nowhere.
+    LogExtent unread;
     RegularFileForReading file;
-    std::string reason; // a log that cannot be read reaches nowhere
-    if (!file.Open(path, &reason))
-        return {};
+    if (!file.Open(path, &unread.trouble)) {
+        unread.missing = NothingAt(path);
+        return unread;
+    }
     const std::uint64_t size = file.Size();
-    const std::uint64_t at = size > kTailBytes ? size - kTailBytes : 0;
+    const std::uint64_t at = size > kLogTailBytes ? size - kLogTailBytes : 0;
     std::string tail;
-    if (!ReadAt(file.Descriptor(), at, static_cast<std::size_t>(size - at), &tail))
-        return {};
+    errno = 0;
+    if (!ReadAt(file.Descriptor(), at, static_cast<std::size_t>(size - at), &tail)) {
+        unread.trouble = errno != 0 ? std::strerror(errno) : "it is shorter than its size";
+        return unread;
+    }
     return ExtentOfTail(tail, at, size);
 }
 

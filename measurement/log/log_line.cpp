@@ -222,6 +222,53 @@ bool SplitLogLine(std::string_view line, std::string_view& time, std::string_vie
     return true;
 }
 
+namespace {
+
+bool AllOf(std::string_view text, std::string_view allowed)
+{
+    return text.find_first_not_of(allowed) == std::string_view::npos;
+}
+
+// Field k of a line cut inside it: what that field can start with.
+bool BegunField(std::size_t k, std::string_view text)
+{
+    constexpr std::string_view kEnd = "Ohm\r";
+    switch (k) {
+    case 0: return AllOf(text, "0123456789.");
+    case 1: return text.empty() || text == "s";
+    case 2: return AllOf(text, "0123456789.-+einaf"); // "%g", "nan", "inf"
+    default: return kEnd.substr(0, text.size()) == text;
+    }
+}
+
+// Field k of a line, whole before its tab.
+bool WholeField(std::size_t k, std::string_view text)
+{
+    double number = 0.0;
+    switch (k) {
+    case 0: return ReadLogTime(text, number);
+    case 1: return text == "s";
+    default: return ReadLogValue(text, number);
+    }
+}
+
+} // namespace
+
+bool IsTornLogLine(std::string_view bytes)
+{
+    // A line without its LF at least.
+    if (bytes.size() >= kLongestLogLine)
+        return false;
+    for (std::size_t k = 0;; ++k) {
+        const std::size_t tab = bytes.find('\t');
+        if (tab == std::string_view::npos || k == 3)
+            return BegunField(k, bytes);
+        if (!WholeField(k, bytes.substr(0, tab)))
+            return false;
+        bytes.remove_prefix(tab + 1);
+    }
+}
+
 bool ParseLogLine(std::string_view line, double& time, double& value)
 {
     std::string_view timeText;

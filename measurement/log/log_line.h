@@ -12,6 +12,17 @@ namespace vesk {
 
 std::string FormatLogLine(double elapsedTime, double value);
 
+// The longest line FormatLogLine writes, CR LF included: a time of 13 whole
+// digits ("9999999999999.99", some 300,000 years), the tabs and "s", a
+// value as long as "-1.23457e-100" and "Ohm".
+inline constexpr std::size_t kLongestLogLine = 16 + 3 + 13 + 4 + 2; // bytes
+
+// The start of a log line as a write cut short leaves it: shorter than the
+// longest line, each field before the last complete, the last one begun
+// as a field of its kind can begin ("3.00\ts\t15", "3.00\ts\t1502\tOhm\r").
+// Empty bytes are no line at all, and torn.
+bool IsTornLogLine(std::string_view bytes);
+
 // One log line with or without its CR (and without its LF): false for
 // anything else. The numbers are the doubles their texts denote; "nan",
 // "-nan", "inf" and "-inf" are values, the time must be finite.

@@ -40,6 +40,12 @@ bool RegularFileForReading::Open(const std::string& path, std::string* reason)
     return true;
 }
 
+bool NothingAt(const std::string& path)
+{
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) != 0 && (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool ReadSmallFile(const std::string& path, std::size_t maxBytes, SmallFile* file, std::string* reason)
 {
     RegularFileForReading opened;

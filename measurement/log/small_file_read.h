@@ -43,6 +43,10 @@ struct SmallFile {
     bool whole = false;
 };
 
+// Nothing at all stands at path, not even a broken link: a file that could
+// not be opened is then missing, not unreadable.
+bool NothingAt(const std::string& path);
+
 // Reads a regular file up to maxBytes; false with the reason (as Open
 // gives it, or the failed read's) when it cannot.
 bool ReadSmallFile(const std::string& path, std::size_t maxBytes, SmallFile* file, std::string* reason);

@@ -1,36 +1,30 @@
 #include "measurement/record/run_record_read.h"
 
 #include "measurement/line/port_names.h"
-#include "measurement/record/alarm_json.h"
-#include "measurement/log/output_file.h"
+#include "measurement/log/log_family.h"
 #include "measurement/log/small_file_read.h"
+#include "measurement/record/alarm_json.h"
+#include "measurement/record/record_fields.h"
 #include "measurement/run_state.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 
 namespace vesk {
 
 namespace {
 
-// A record is a few hundred bytes; anything far larger is not one.
-constexpr std::size_t kMaxRecordBytes = 1 << 20;
+// A record is a few hundred bytes, and a thousand events some 150 KB;
+// anything far larger is not one.
+constexpr std::size_t kMaxRecordBytes = 4 << 20;
 
-std::optional<QJsonObject> RecordObject(const std::string& logPath, std::string* why)
+std::optional<QJsonObject> ObjectOf(const QByteArray& bytes, std::string* why)
 {
-    SmallFile file;
-    if (!ReadSmallFile(RecordPathFor(logPath), kMaxRecordBytes, &file, why))
-        return std::nullopt;
-    if (!file.whole) {
-        *why = "too large for a run record";
-        return std::nullopt;
-    }
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(file.bytes), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(bytes, &error);
     if (!document.isObject()) {
-        *why = error.error == QJsonParseError::NoError ? "not a JSON object" : error.errorString().toStdString();
+        *why = JsonTroubleText(bytes, error);
         return std::nullopt;
     }
     return document.object();
@@ -47,31 +41,43 @@ std::string TextOf(const QJsonObject& object, const char* key)
     return object.value(key).toString().toStdString();
 }
 
-std::uint64_t CountOf(const QJsonObject& counts, const char* key)
+RunPort PortOf(RecordFields& f)
 {
-    const double n = counts.value(key).toDouble(0.0);
-    return n > 0 ? static_cast<std::uint64_t>(n) : 0;
-}
-
-RunPort PortOf(const QJsonObject& port)
-{
+    const QJsonObject port = f.At("port").toObject();
     const auto fact = [&port](const char* key) { return port.value(key).toString(); };
-    return {TextOf(port, "name"),
-            TextOf(port, "device"),
-            TextOf(port, "opened"),
-            {fact("byId"), fact("vendorId"), fact("productId"), fact("manufacturer"), fact("product"),
-             fact("serialNumber")}};
+    RunPort read{TextOf(port, "name"),
+                 TextOf(port, "device"),
+                 TextOf(port, "opened"),
+                 {fact("byId"), fact("vendorId"), fact("productId"), fact("manufacturer"), fact("product"),
+                  fact("serialNumber")}};
+    if (PortMap::PortNumber(read.name) == 0)
+        f.Refuse("port.name", "not a port of the Setup dialog, COM1 to COM" + std::to_string(PortMap::kPortCount));
+    return read;
 }
 
-void ReadCounts(const QJsonObject& counts, RunAccount* a)
+RunEndReason EndOf(RecordFields& f)
 {
-    a->samplesTaken = CountOf(counts, "samplesTaken");
-    a->samplesFailed = CountOf(counts, "samplesFailed");
-    a->samplesSkipped = CountOf(counts, "samplesSkipped");
-    a->lines.written = CountOf(counts, "linesWritten");
-    a->lines.held = CountOf(counts, "linesHeld");
-    a->lines.dropped = CountOf(counts, "linesDropped");
-    a->lines.saved = CountOf(counts, "linesSaved");
+    if (const auto reason = EndReasonNamed(f.At("end.reason").toString().toStdString()))
+        return *reason;
+    std::string known;
+    for (RunEndReason r : {RunEndReason::Running, RunEndReason::TimeUp, RunEndReason::Stopped,
+                           RunEndReason::WindowClosed, RunEndReason::Signal})
+        known += std::string(known.empty() ? "" : ", ") + EndReasonName(r);
+    f.Refuse("end.reason", "not one of " + known);
+    return RunEndReason::Stopped;
+}
+
+void ReadCounts(RecordFields& f, RunAccount* a)
+{
+    a->samplesTaken = f.Count("counts.samplesTaken");
+    a->samplesFailed = f.Count("counts.samplesFailed");
+    a->samplesSkipped = f.Count("counts.samplesSkipped");
+    a->lines.written = f.Count("counts.linesWritten");
+    a->lines.held = f.Count("counts.linesHeld");
+    a->lines.dropped = f.Count("counts.linesDropped");
+    a->lines.saved = f.Count("counts.linesSaved");
+    a->alarmsDropped = f.Count("counts.alarmsDropped");
+    const QJsonObject counts = f.At("counts").toObject();
     a->lines.savedTo = TextOf(counts, "savedTo");
     const std::string failure = TextOf(counts, "lastFailure");
     for (SampleFailure kind : {SampleFailure::NoReply, SampleFailure::CutOff, SampleFailure::LineDown}) {
@@ -97,58 +103,86 @@ void ReadGaps(const QJsonObject& record, RunAccount* a)
         a->resumptions.push_back(InstantOf(item.toObject().value("at")));
 }
 
+// Each setting by the rule of the Setup dialog field (or View menu item)
+// it came from: a continued run goes by them.
+RunSettings SettingsOf(RecordFields& f)
+{
+    RunSettings s;
+    s.interval = f.Whole("settings.interval_s", kIntervalRange);
+    // A run without an end writes no measurement time.
+    s.measurementTime =
+        f.Flag("settings.untilStopped") ? kUntilStopped : f.Whole("settings.measurementTime_s", kMeasurementTimeRange);
+    s.voltage = f.Number("settings.outputVoltage_V", kOutputVoltageRange);
+    s.channel = f.Whole("settings.chartChannel", kChartChannelRange);
+    return s;
+}
+
 std::optional<RunRecord> RecordFromObject(const QJsonObject& o, std::string* why)
 {
+    RecordFields f(o);
     RunRecord r;
     RunAccount& a = r.account;
-    const QJsonObject settings = o.value("settings").toObject();
-    // A run without an end writes no measurement time.
-    const int measurementTime = settings.value("untilStopped").toBool()
-                                    ? kUntilStopped
-                                    : settings.value("measurementTime_s").toInt(0);
-    r.settings = {settings.value("interval_s").toInt(0), measurementTime,
-                  settings.value("outputVoltage_V").toDouble(0.0), settings.value("chartChannel").toInt(0)};
-    a.started = InstantOf(o.value("started"));
-    a.port = PortOf(o.value("port").toObject());
-    const QJsonObject end = o.value("end").toObject();
-    const std::optional<RunEndReason> reason = EndReasonNamed(TextOf(end, "reason"));
-    if (!a.started.isValid() || r.settings.interval <= 0 || r.settings.measurementTime <= 0 || !reason ||
-        PortMap::PortNumber(a.port.name) == 0) {
-        *why = "not a run record: its start, settings, port or end are missing";
-        return std::nullopt;
-    }
-    a.end = *reason;
-    a.ended = InstantOf(end.value("at"));
-    a.endedAfter = end.value("elapsed_s").toDouble(0.0);
+    a.started = f.Instant("started.local");
+    r.settings = SettingsOf(f);
+    a.port = PortOf(f);
+    a.end = EndOf(f);
+    a.ended = InstantOf(f.At("end.at"));
+    a.endedAfter = f.At("end.elapsed_s").toDouble(0.0);
     a.lines.path = TextOf(o, "log");
-    ReadCounts(o.value("counts").toObject(), &a);
+    ReadCounts(f, &a);
     ReadGaps(o, &a);
     a.alarms = AlarmsFromArray(o.value("alarms").toArray());
-    a.alarmsDropped = CountOf(o.value("counts").toObject(), "alarmsDropped");
     if (o.value("exitStatus").isDouble())
         a.exitStatus = o.value("exitStatus").toInt();
+    if (!f.Ok()) {
+        *why = f.Why();
+        return std::nullopt;
+    }
     return r;
 }
 
 } // namespace
 
+RecordObject ReadRecordObject(const std::string& logPath)
+{
+    RecordObject read;
+    const std::string path = RecordPathFor(logPath);
+    // A FIFO or a device in the record's place is refused, never waited on.
+    SmallFile file;
+    if (!ReadSmallFile(path, kMaxRecordBytes, &file, &read.why)) {
+        read.found = NothingAt(path) ? RecordFound::Missing : RecordFound::Unreadable;
+        return read;
+    }
+    read.found = RecordFound::Unreadable;
+    if (!file.whole) {
+        read.why = "larger than " + std::to_string(kMaxRecordBytes >> 20) + " MB, far beyond a run record";
+        return read;
+    }
+    const std::optional<QJsonObject> object = ObjectOf(QByteArray::fromStdString(file.bytes), &read.why);
+    if (!object)
+        return read;
+    read.found = RecordFound::Read;
+    read.object = *object;
+    return read;
+}
+
 std::optional<RunRecord> ParseRunRecord(const QByteArray& json, std::string* why)
 {
-    const QJsonDocument document = QJsonDocument::fromJson(json);
-    if (!document.isObject()) {
-        *why = "not a JSON object";
-        return std::nullopt;
-    }
-    return RecordFromObject(document.object(), why);
+    const std::optional<QJsonObject> object = ObjectOf(json, why);
+    return object ? RecordFromObject(*object, why) : std::nullopt;
 }
 
 RecordRead ReadRunRecord(const std::string& logPath)
 {
     RecordRead read;
-    const std::optional<QJsonObject> object = RecordObject(logPath, &read.why);
-    if (!object)
+    const RecordObject file = ReadRecordObject(logPath);
+    read.found = file.found;
+    read.why = file.why;
+    if (file.found != RecordFound::Read)
         return read;
-    read.record = RecordFromObject(*object, &read.why);
+    read.record = RecordFromObject(file.object, &read.why);
+    if (!read.record)
+        read.found = RecordFound::Unreadable;
     read.lastWrite = QFileInfo(QString::fromStdString(RecordPathFor(logPath))).lastModified();
     return read;
 }
@@ -156,13 +190,32 @@ RecordRead ReadRunRecord(const std::string& logPath)
 RecordedStart ReadRecordedStart(const std::string& logPath)
 {
     RecordedStart start;
-    std::string why; // no record, or none to read: the chart goes without clock time
-    const std::optional<QJsonObject> record = RecordObject(logPath, &why);
-    if (!record)
+    const RecordObject file = ReadRecordObject(logPath);
+    start.found = file.found;
+    start.why = file.why;
+    if (file.found != RecordFound::Read)
         return start;
-    start.started = InstantOf(record->value("started"));
-    start.interval = record->value("settings").toObject().value("interval_s").toInt(0);
+    RecordFields f(file.object);
+    start.started = f.Instant("started.local");
+    if (!f.At("settings.interval_s").isUndefined())
+        start.interval = f.Whole("settings.interval_s", kIntervalRange);
+    if (!f.Ok()) {
+        start = {{}, 0, RecordFound::Unreadable, f.Why()};
+    }
     return start;
+}
+
+std::string RecordTroubleText(const std::string& logPath, const RecordedStart& start)
+{
+    const std::string record = "the run record " + RecordPathFor(logPath);
+    if (start.found == RecordFound::Missing)
+        return record + " is missing";
+    return record + " is unreadable (" + start.why + ")";
+}
+
+std::string UnreadableRecordText(const std::string& logPath, const std::string& why)
+{
+    return RecordPathFor(logPath) + " is not a readable run record: " + why;
 }
 
 } // namespace vesk

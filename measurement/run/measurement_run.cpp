@@ -89,11 +89,17 @@ int MeasurementRun::StartMeasurement()
     switch (plan.kind) {
     case Continuation::Kind::Continue: return ContinueRun(plan);
     case Continuation::Kind::TimeUp: return CloseTimedOut(plan);
+    case Continuation::Kind::NoRecord:
+    case Continuation::Kind::Finished: return StartNew();
     case Continuation::Kind::ClockBehind:
-        return FailStart({StartFailure::Kind::Continue, m_strOutputFile, {}, ClockBehindText(plan)});
-    case Continuation::Kind::Finished: break;
+    case Continuation::Kind::LogMissing:
+    case Continuation::Kind::LogShort:
+    case Continuation::Kind::LogTail:
+    case Continuation::Kind::Unreadable: break;
     }
-    return StartNew();
+    // A Start asked to continue never empties the log instead: a record
+    // that cannot be read says why, as each refusal does.
+    return FailStart({StartFailure::Kind::Continue, m_strOutputFile, {}, RefusalText(plan, m_strOutputFile)});
 }
 
 void MeasurementRun::TakeSettings(const SetupSettings& settings)
@@ -150,7 +156,8 @@ int MeasurementRun::StartNew()
     return 0;
 }
 
-// The log is appended to (a torn last line cut off first) and the seconds
+// The log is appended to (a torn last line or NUL padding cut off first:
+// never a whole line, the plan saw to that) and the seconds
 // go on from the original Start on the wall clock, so that the outage is a
 // gap in the times and the measurement time ends where it always would.
 int MeasurementRun::ContinueRun(const Continuation& plan)
@@ -160,7 +167,7 @@ int MeasurementRun::ContinueRun(const Continuation& plan)
     if (const int failed = OpenLogAndPort([whole](DataLog& log, std::string* why) { return log.ContinueAfter(whole, why); }))
         return failed;
     m_continued = Continued{plan, plan.extent.Torn()};
-    CarryOn(plan.record.account, CountLines(m_log->Path(), plan.extent.wholeBytes));
+    CarryOn(plan.record.account, plan.linesInLog);
     m_account.interruptions.push_back({plan.interruptedFrom, plan.now, plan.record.account.end});
     // Opening the port took time: the seconds since Start are read anew,
     // with the process clock, so that the two stay tied.
@@ -183,7 +190,7 @@ int MeasurementRun::CloseTimedOut(const Continuation& plan)
     TakeRecordedSettings(plan.record);
     m_log->Attach(FullPath(m_strOutputFile));
     m_continued = Continued{plan, false};
-    CarryOn(plan.record.account, CountLines(m_log->Path(), plan.extent.wholeBytes));
+    CarryOn(plan.record.account, plan.linesInLog);
     const double end = plan.record.settings.measurementTime;
     m_account.interruptions.push_back({std::min(plan.interruptedFrom, end), end, plan.record.account.end});
     m_account.end = RunEndReason::TimeUp;

@@ -91,7 +91,8 @@ public:
     void HoldLockForExitStatus() { m_lockToExitStatus = true; }
 
     // What the latest Start that continued a run found: the plan it went by
-    // and whether it cut a torn last line off the log; none after a new run.
+    // and whether it cut a torn last line or NUL padding off the log (the
+    // plan's extent says which); none after a new run.
     struct Continued {
         Continuation plan;
         bool cutTornLine = false;

@@ -78,7 +78,7 @@ bool CComPortDlg::DoDataExchange(bool save)
         m_ui->fileEdit->setText(m_strFile);
     return ExchangeInt(save, m_ui->measTimeEdit, m_nMeasTime, vesk::kMeasurementTimeRange)
         && ExchangeInt(save, m_ui->intervalEdit, m_nInterval, vesk::kIntervalRange)
-        && ExchangeDouble(save, m_ui->voltageEdit, m_dVoltage, -10.0, 10.0);
+        && ExchangeDouble(save, m_ui->voltageEdit, m_dVoltage, vesk::kOutputVoltageRange);
 }
 
 bool CComPortDlg::ExchangeInt(bool save, QLineEdit* edit, int& value, vesk::IntRange range)
@@ -93,7 +93,7 @@ bool CComPortDlg::ExchangeInt(bool save, QLineEdit* edit, int& value, vesk::IntR
     return true;
 }
 
-bool CComPortDlg::ExchangeDouble(bool save, QLineEdit* edit, double& value, double min, double max)
+bool CComPortDlg::ExchangeDouble(bool save, QLineEdit* edit, double& value, vesk::NumberRange range)
 {
     if (!save) {
         edit->setText(QString::fromStdString(vesk::FormatDialogDouble(value)));
@@ -102,10 +102,9 @@ bool CComPortDlg::ExchangeDouble(bool save, QLineEdit* edit, double& value, doub
     const auto scanned = vesk::ScanDialogDouble(edit->text().toStdString());
     if (!scanned)
         return Refuse(edit, QStringLiteral("Please enter a number."));
-    if (*scanned < min || *scanned > max)
-        return Refuse(edit, QStringLiteral("Please enter a number between %1 and %2.")
-                                .arg(QString::fromStdString(vesk::FormatDialogDouble(min)),
-                                     QString::fromStdString(vesk::FormatDialogDouble(max))));
+    // The same rule and message as a run record's voltage read back.
+    if (const auto refused = vesk::CheckNumberValue(*scanned, range))
+        return Refuse(edit, QString::fromStdString(*refused));
     value = *scanned;
     return true;
 }

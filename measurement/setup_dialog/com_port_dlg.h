@@ -75,7 +75,7 @@ public slots:
 
 private:
     bool ExchangeInt(bool save, QLineEdit* edit, int& value, vesk::IntRange range);
-    bool ExchangeDouble(bool save, QLineEdit* edit, double& value, double min, double max);
+    bool ExchangeDouble(bool save, QLineEdit* edit, double& value, vesk::NumberRange range);
     bool ExchangeDevice(bool save);
     bool Refuse(QLineEdit* edit, const QString& message);
     // The port at a combo index; none for no selection.

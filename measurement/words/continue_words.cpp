@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "measurement/line/port_names.h"
+#include "measurement/log/log_family.h"
 
 #include <algorithm>
 #include <cmath>
@@ -52,9 +53,36 @@ std::string ContinuedNotice(const RunState& state, const RunAccount& account)
            (SavedElsewhere(account.lines).empty() ? "" : "; " + SavedElsewhere(account.lines));
 }
 
-std::string TornLineNotice(const std::string& logPath)
+std::string TornLineNotice(const std::string& logPath, const LogExtent& extent)
 {
-    return "cut a torn last line off " + logPath + ": the run ended in the middle of writing it";
+    const std::uint64_t torn = extent.size - extent.wholeBytes - extent.padding;
+    if (extent.padding == 0)
+        return "cut a torn last line off " + logPath + ": the run ended in the middle of writing it";
+    return "cut " + std::string(torn > 0 ? "a torn last line and " : "") +
+           Counted(extent.padding, "NUL byte", "NUL bytes") + " off " + logPath +
+           ": a power cut leaves them where a line was being written";
+}
+
+std::string KeptDataText(const Continuation& plan, const std::string& fullPath, bool resume)
+{
+    using Kind = Continuation::Kind;
+    // --force as what it does, never as advice.
+    const std::string force = plan.linesInLog > 0
+                                  ? "--force replaces its " + Counted(plan.linesInLog, "line", "lines")
+                                  : "--force replaces it with a new run";
+    // The reason comes last: it may be a field's own sentence.
+    if (plan.kind == Kind::Unreadable)
+        return "the run in " + fullPath + " cannot be continued (" + force +
+               "): " + UnreadableRecordText(fullPath, plan.recordTrouble);
+    if (plan.Refused())
+        return fullPath + " holds a run that was cut short and cannot be continued (" + force +
+               "): " + RefusalText(plan, fullPath);
+    if (plan.Continuable())
+        return fullPath + " holds a run that was cut short: --resume continues it (" + force + ")";
+    if (plan.kind == Kind::NoRecord && resume)
+        return "no run to continue in " + fullPath + ": its run record " + RecordPathFor(fullPath) +
+               " is missing (" + force + ")";
+    return fullPath + " already holds data: add --force to replace it";
 }
 
 std::string ContinueQuestionText(const std::string& fullPath, const Continuation& plan)

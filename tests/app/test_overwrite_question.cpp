@@ -81,6 +81,27 @@ protected:
         return {QFileInfo(path).absoluteFilePath() + " already holds data. Replace it?"};
     }
 
+    // Start, with Continue as the answer should it be offered: how many times it was.
+    int ContinueOffersAtStart()
+    {
+        int offers = 0;
+        view->askContinue = [&](const QString&) {
+            ++offers;
+            return ContinueChoice::Continue;
+        };
+        frame->Action(cmd::MeasurementStart)->trigger();
+        return offers;
+    }
+    // A run cut short 30 s after its Start: every 2 s for 120 s on COM3.
+    RunRecord CutShort()
+    {
+        RunRecord record;
+        record.settings = {2, 120, 0.5, 0};
+        record.account.started = QDateTime::fromMSecsSinceEpoch(clock.WallMs() - 30000);
+        record.account.port = {"COM3", "/dev/ttyS2", "/dev/ttyS2", {}};
+        return record;
+    }
+
     QTemporaryDir dir;
     const QString path = dir.filePath("run.txt");
     QString typed = path; // the dialog's output file
@@ -182,10 +203,7 @@ TEST_P(ContinueQuestion, OffersContinueBesideReplaceAndNo)
 {
     const ContinueCase& c = GetParam();
     const std::string log = FormatLogLine(2, 1500) + FormatLogLine(4, 1501);
-    RunRecord record;
-    record.settings = {2, 120, 0.5, 0};
-    record.account.started = QDateTime::fromMSecsSinceEpoch(clock.WallMs() - 30000);
-    record.account.port = {"COM3", "/dev/ttyS2", "/dev/ttyS2", {}};
+    RunRecord record = CutShort();
     record.account.samplesTaken = 2;
     record.account.lines.written = 2;
     const std::string recordText = RecordJson(record).toStdString();
@@ -227,22 +245,12 @@ TEST_P(ContinueQuestion, OffersContinueBesideReplaceAndNo)
 // the plain question comes, and a Start would be refused by the lock.
 TEST_F(StartOnFile, RunWrittenByAnotherProcessIsNotOfferedToContinue)
 {
-    RunRecord record;
-    record.settings = {2, 120, 0.5, 0};
-    record.account.started = QDateTime::fromMSecsSinceEpoch(clock.WallMs() - 30000);
-    record.account.port = {"COM3", "/dev/ttyS2", "/dev/ttyS2", {}};
     std::ofstream(path.toStdString(), std::ios::binary) << FormatLogLine(2, 1500);
-    std::ofstream(path.toStdString() + ".json", std::ios::binary) << RecordJson(record).toStdString();
+    std::ofstream(path.toStdString() + ".json", std::ios::binary) << RecordJson(CutShort()).toStdString();
     LogLock other;
     std::string refused, error;
     ASSERT_TRUE(other.Take(QFileInfo(path).absoluteFilePath().toStdString(), &refused, &error)) << error;
-    int offers = 0;
-    view->askContinue = [&](const QString&) {
-        ++offers;
-        return ContinueChoice::Continue;
-    };
-    frame->Action(cmd::MeasurementStart)->trigger();
-    EXPECT_EQ(offers, 0);
+    EXPECT_EQ(ContinueOffersAtStart(), 0);
     EXPECT_EQ(questions, PlainQuestion());
     EXPECT_EQ(run.running, 0);
 }
@@ -269,6 +277,41 @@ TEST_F(StartOnFile, FinishedRunSaysSoBeforeReplacing)
                                      "2026-12-15T13:07:01+01:00.\n\nReplace its 2 lines?"});
     EXPECT_EQ(run.running, 0);
     EXPECT_EQ(ReadWholeFile(path.toStdString()), log);
+}
+
+// A run cut short whose log no longer has what its record says (lines
+// removed, the log moved away), or whose record cannot be read, is not
+// offered either: only the plain question comes.
+TEST_F(StartOnFile, RunThatCannotBeContinuedIsNotOffered)
+{
+    RunRecord record = CutShort();
+    record.account.lines.written = 3;
+    const std::string recordText = RecordJson(record).toStdString();
+    struct Row {
+        const char* name;
+        const char* log; // nullptr: moved away
+        std::string record;
+    };
+    const std::string threeLines = FormatLogLine(2, 1500) + FormatLogLine(4, 1500) + FormatLogLine(6, 1500);
+    const Row rows[] = {
+        {"logShorterThanItsRecord", kOldRun.c_str(), recordText},
+        {"logMovedAway", nullptr, recordText},
+        {"recordCutShort", threeLines.c_str(), recordText.substr(0, 200)},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        questions.clear();
+        showings = 0;
+        QFile::remove(path);
+        if (row.log)
+            std::ofstream(path.toStdString(), std::ios::binary) << row.log;
+        std::ofstream(path.toStdString() + ".json", std::ios::binary | std::ios::trunc) << row.record;
+        EXPECT_EQ(ContinueOffersAtStart(), 0);
+        EXPECT_EQ(questions, PlainQuestion());
+        EXPECT_EQ(run.running, 0);
+        EXPECT_EQ(QFile::exists(path), row.log != nullptr);
+        EXPECT_EQ(ReadWholeFile(path.toStdString() + ".json"), row.record);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, ContinueQuestion, ::testing::Values(

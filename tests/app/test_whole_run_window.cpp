@@ -343,12 +343,18 @@ TEST_F(WholeRunClock, TheToggleIsRememberedAndNeedsTheRecordsStart)
     EXPECT_TRUE(settings.value("WholeRun/ClockTime").toBool());
     EXPECT_FALSE(Window()->ClockShown().has_value());
     EXPECT_EQ(Window()->ReadOutText().toStdString(),
-              "200 samples - following the run - no run record: time in seconds since Start");
+              "200 samples - following the run - run record missing: time in seconds since Start");
     ExpectShowsTheLogAsReadAfresh();
     EXPECT_TRUE(Window()->Canvas() == seconds);
 
     QFile record(log + ".json");
     ASSERT_TRUE(record.open(QIODevice::WriteOnly));
+    record.write(R"({"started": {"local": "2026-12-18T23:58)");
+    record.close();
+    Window()->ShowLog(log);
+    EXPECT_EQ(Window()->ReadOutText().toStdString(),
+              "200 samples - following the run - run record unreadable: time in seconds since Start");
+    ASSERT_TRUE(record.open(QIODevice::WriteOnly | QIODevice::Truncate));
     record.write(R"({"started": {"local": "2026-12-18T23:58:30.000+01:00"}, "settings": {"interval_s": 2}})");
     record.close();
     Window()->ShowLog(log);
@@ -394,7 +400,8 @@ TEST_F(WholeRunTest, FiguresExportAndPictureOfTheShownSpan)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll().count("\r\n"), 6); // the header and the five samples shown
     EXPECT_EQ(results->OutcomeText().toStdString(),
-              "Wrote " + csv.toStdString() + " (" + log.toStdString() + " has no run record: the time columns are empty)");
+              "Wrote " + csv.toStdString() + " (the run record " + log.toStdString() +
+                  ".json is missing: the time columns are empty)");
     const QString png = dir.filePath("span.png");
     ASSERT_TRUE(results->SavePictureTo(png));
     EXPECT_EQ(QImage(png).size(), Chart()->size());

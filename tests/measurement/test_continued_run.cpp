@@ -2,9 +2,12 @@
 // time with real files: the times go on from the original Start, the
 // record keeps the whole run, and a Start that cannot continue changes no
 // file.
+#include "measurement/line/wire_trace.h"
 #include "measurement/log/log_line.h"
+#include "measurement/words/continue_words.h"
 #include "measurement/log/log_lock.h"
 #include "tests/support/fakes.h"
+#include "tests/support/row_name.h"
 #include "tests/support/temp_dir.h"
 
 #include <QJsonArray>
@@ -144,39 +147,213 @@ TEST_F(ContinuedRunTest, GoesOnFromTheOriginalStartAndEndsWhenItWould)
     EXPECT_FALSE(QFile::exists(QString::fromStdString(LockPathFor(logPath)))) << "the lock goes with the run";
 }
 
-// A Start that would continue but cannot leaves the log, the record and the port alone.
+// A Start that would continue but cannot leaves the log, the record and the
+// port alone, and says why: a log missing or shorter than its record names
+// both numbers.
 TEST_F(ContinuedRunTest, RefusedStartsChangeNoFile)
 {
-    enum class Trouble { ClockBehind, LiveWriter };
+    enum class Trouble { ClockBehind, LiveWriter, LogShort, LogMissing };
     struct Row {
         const char* name;
         Trouble trouble;
         std::string message;
     };
     const Row rows[] = {
-        {"clockBehind", Trouble::ClockBehind, "is behind the log's last line"},
+        {"clockBehind", Trouble::ClockBehind, "is behind the run's recorded start (started.local "},
         {"liveWriter", Trouble::LiveWriter, "is being written by process " + std::to_string(::getpid())},
+        {"logShort", Trouble::LogShort,
+         "the log holds 2 lines, but its record says 4 lines were written to it: nothing was changed"},
+        {"logMissing", Trouble::LogMissing,
+         "the log is missing, but its record says 4 lines were written to it: nothing was changed"},
     };
     LogLock other; // another process writing the log
     RunAndDie(9);
+    // The record as a later write of it would have it: the four lines counted.
+    QJsonObject counted = QJsonDocument::fromJson(QByteArray::fromStdString(recordAtDeath)).object();
+    QJsonObject counts = counted["counts"].toObject();
+    counts["linesWritten"] = 4;
+    counted["counts"] = counts;
+    const std::string record = QJsonDocument(counted).toJson().toStdString();
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const std::int64_t wallAtZero = clock.wallAtZero;
         std::string refused, error;
+        std::string log = logAtDeath;
+        WriteFile(recordPath, record);
         if (row.trouble == Trouble::ClockBehind)
             clock.wallAtZero -= 60000;
-        else
+        else if (row.trouble == Trouble::LiveWriter)
             ASSERT_TRUE(other.Take(logPath, &refused, &error)) << error;
+        else if (row.trouble == Trouble::LogShort)
+            log = FormatLogLine(2, 1500) + FormatLogLine(4, 1500);
+        if (row.trouble == Trouble::LogMissing)
+            ASSERT_EQ(std::remove(logPath.c_str()), 0);
+        else
+            WriteFile(logPath, log);
         const std::string wire = device.written;
         EXPECT_EQ(Resume(), 1);
         ASSERT_TRUE(measurement->FailedStart());
         EXPECT_NE(measurement->FailedStart()->reason.find(row.message), std::string::npos)
             << measurement->FailedStart()->reason;
-        EXPECT_EQ(ReadWholeFile(logPath), logAtDeath);
-        EXPECT_EQ(ReadWholeFile(recordPath), recordAtDeath);
+        EXPECT_EQ(QFile::exists(QString::fromStdString(logPath)), row.trouble != Trouble::LogMissing);
+        EXPECT_EQ(ReadWholeFile(logPath), row.trouble == Trouble::LogMissing ? "" : log);
+        EXPECT_EQ(ReadWholeFile(recordPath), record);
         EXPECT_EQ(device.written, wire) << "the port stays closed";
         clock.wallAtZero = wallAtZero;
         other.Release();
+    }
+}
+
+// The end of a log as a continued start finds it, in a log under and over
+// the 64 KB its tail is read from: whole lines (CR LF or LF only) stay, a
+// torn line or NUL padding is cut, anything else is refused, changing
+// nothing. Lines written after it end in CR LF.
+struct TailCase {
+    const char* name;
+    std::string tail; // after the lines the run wrote
+    std::size_t kept; // bytes of it that stay; npos: refused
+};
+
+void PrintTo(const TailCase& c, std::ostream* os) { *os << c.name; }
+
+class ContinuedTail : public ContinuedRunTest, public ::testing::WithParamInterface<TailCase> {};
+
+TEST_P(ContinuedTail, CutsOnlyATornLineOrNulPadding)
+{
+    const TailCase& c = GetParam();
+    RunAndDie(9); // lines at 2, 4, 6 and 8 s
+    for (const int filler : {0, 5000}) { // 5000 lines: 85 KB
+        SCOPED_TRACE(filler == 0 ? "under 64 KB" : "over 64 KB");
+        std::string whole = logAtDeath;
+        for (int i = 0; i < filler; ++i)
+            whole += FormatLogLine(8, 1500);
+        const std::string before = whole + c.tail;
+        WriteFile(logPath, before);
+        WriteFile(recordPath, recordAtDeath);
+        clock.now += 3000;
+        const std::string wire = device.written;
+        const int started = Resume();
+        if (c.kept == std::string::npos) {
+            EXPECT_EQ(started, 1);
+            ASSERT_TRUE(measurement->FailedStart());
+            EXPECT_NE(measurement->FailedStart()->reason.find("neither a torn log line nor NUL padding"),
+                      std::string::npos) << measurement->FailedStart()->reason;
+            EXPECT_EQ(ReadWholeFile(logPath), before);
+            EXPECT_EQ(ReadWholeFile(recordPath), recordAtDeath);
+            EXPECT_EQ(device.written, wire) << "the port stays closed";
+            continue;
+        }
+        ASSERT_EQ(started, 0) << window.messages.size();
+        EXPECT_EQ(measurement->ContinuedFrom()->cutTornLine, c.kept < c.tail.size());
+        Tick(4);
+        measurement.reset();
+        const std::string after = ReadWholeFile(logPath);
+        const std::string kept = whole + c.tail.substr(0, c.kept);
+        ASSERT_EQ(after.substr(0, kept.size()), kept) << "never a whole line cut";
+        const std::string added = after.substr(std::min(kept.size(), after.size()));
+        ASSERT_FALSE(added.empty());
+        std::size_t lines = 0;
+        for (std::size_t at = 0; at < added.size(); ++lines) {
+            const std::size_t end = added.find("\r\n", at);
+            ASSERT_NE(end, std::string::npos) << QuotedBytes(added);
+            double time = 0, value = 0;
+            EXPECT_TRUE(ParseLogLine(added.substr(at, end - at), time, value)) << QuotedBytes(added);
+            at = end + 2;
+        }
+        EXPECT_EQ(static_cast<std::size_t>(std::count(added.begin(), added.end(), '\n')), lines) << "CR LF each";
+    }
+}
+
+const std::string kLfLine = "8.25\ts\t1500\tOhm\n";
+const std::string kTorn = "8.75\ts\t15";
+INSTANTIATE_TEST_SUITE_P(Tails, ContinuedTail, ::testing::Values(
+    TailCase{"crLfLines", FormatLogLine(8.25, 1500) + FormatLogLine(8.5, 1501), 34},
+    TailCase{"lfOnlyLines", kLfLine + "8.50\ts\t1501\tOhm\n", 32},
+    TailCase{"crLfAndLfLines", FormatLogLine(8.25, 1500) + "8.50\ts\t1501\tOhm\n", 33},
+    TailCase{"oneTornLine", kTorn, 0},
+    TailCase{"lfLineThenATornOne", kLfLine + kTorn, kLfLine.size()},
+    TailCase{"nulBlock", std::string(4096, '\0'), 0},
+    TailCase{"tornLineThenNuls", kTorn + std::string(500, '\0'), 0},
+    TailCase{"textWithoutLineEnd", "sensor swapped at 8 s", std::string::npos},
+    TailCase{"longerThanAnyLine", "8.75\ts\t" + std::string(40, '1'), std::string::npos}),
+    vesk::test::RowName());
+
+// A record that cannot be read, cut at every byte or with a value that
+// breaks the rule of its field: the Start refuses naming the reason or the
+// field, no file changes, and --force is said only as what it does.
+TEST_F(ContinuedRunTest, RecordThatCannotBeReadIsNamedAndChangesNothing)
+{
+    RunAndDie(9);
+    clock.now += 7000;
+    const auto refused = [this](const std::string& record, const std::string& why) {
+        // Made anew: a file emptied in place may wait for the disk.
+        ASSERT_EQ(std::remove(recordPath.c_str()), 0);
+        WriteFile(recordPath, record);
+        const std::string wire = device.written;
+        EXPECT_EQ(Resume(), 1);
+        ASSERT_TRUE(measurement->FailedStart());
+        EXPECT_NE(measurement->FailedStart()->reason.find(why), std::string::npos) << measurement->FailedStart()->reason;
+        EXPECT_EQ(ReadWholeFile(logPath), logAtDeath);
+        EXPECT_EQ(ReadWholeFile(recordPath), record);
+        EXPECT_EQ(device.written, wire) << "the port stays closed";
+        const std::string kept = KeptDataText(ContinuationOf(logPath, clock.WallMs()), logPath, true);
+        EXPECT_NE(kept.find(why), std::string::npos) << kept;
+        EXPECT_NE(kept.find("(--force replaces its 4 lines)"), std::string::npos) << kept;
+        EXPECT_EQ(kept.find("add --force"), std::string::npos) << kept;
+    };
+    // The last byte is the newline: without it the record is whole.
+    for (std::size_t cut = 0; cut + 1 < recordAtDeath.size(); ++cut) {
+        SCOPED_TRACE("cut at byte " + std::to_string(cut));
+        refused(recordAtDeath.substr(0, cut),
+                cut == 0 ? "is not a readable run record: the file is empty"
+                         : "is not a readable run record: the file ends at byte " + std::to_string(cut) + " inside ");
+        if (HasFailure())
+            break; // one cut tells what the others would
+    }
+
+    struct Row {
+        const char* key;
+        const char* field;
+        QJsonValue value; // undefined: left out
+        std::string why;
+    };
+    const QString inAnHour = WithOffset(QDateTime::fromMSecsSinceEpoch(clock.WallMs() + 3600000));
+    const Row rows[] = {
+        {"settings", "interval_s", 0, "settings.interval_s 0: Please enter an integer between 1 and 1000."},
+        {"settings", "interval_s", 1000000000,
+         "settings.interval_s 1000000000: Please enter an integer between 1 and 1000."},
+        {"settings", "interval_s", "5", "settings.interval_s \"5\": expected a whole number"},
+        {"settings", "interval_s", 2.5, "settings.interval_s 2.5: expected a whole number"},
+        {"settings", "interval_s", QJsonValue::Undefined, "settings.interval_s is missing"},
+        {"settings", "measurementTime_s", 2147483647,
+         "settings.measurementTime_s 2147483647: Please enter an integer between 10 and 10000000."},
+        {"settings", "measurementTime_s", 9, "settings.measurementTime_s 9: Please enter an integer between 10 and"},
+        {"settings", "measurementTime_s", QJsonValue::Null, "settings.measurementTime_s null: expected a whole number"},
+        {"settings", "untilStopped", "yes", "settings.untilStopped \"yes\": expected true or false"},
+        {"settings", "outputVoltage_V", 11, "settings.outputVoltage_V 11: Please enter a number between -10 and 10."},
+        {"settings", "chartChannel", 99, "settings.chartChannel 99: Please enter an integer between 0 and 3."},
+        {"settings", "chartChannel", -1, "settings.chartChannel -1: Please enter an integer between 0 and 3."},
+        {"started", "local", "1900-01-01T00:00:00.000+01:00",
+         "started.local \"1900-01-01T00:00:00.000+01:00\": before 2000"},
+        {"started", "local", "yesterday", "started.local \"yesterday\": expected an instant"},
+        {"started", "local", inAnHour,
+         "is behind the run's recorded start (started.local " + WithOffset(QDateTime::fromString(inAnHour, Qt::ISODateWithMs), false).toStdString() + ")"},
+        {"port", "name", "COM9", "port.name \"COM9\": not a port of the Setup dialog, COM1 to COM4"},
+        {"end", "reason", "paused",
+         "end.reason \"paused\": not one of running, time-up, stopped, window-closed, signal"},
+        {"counts", "linesWritten", -3, "counts.linesWritten -3: expected a count, a whole number from 0 up"},
+        {"counts", "linesWritten", "4", "counts.linesWritten \"4\": expected a count"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.key) + "." + row.field);
+        QJsonObject record = QJsonDocument::fromJson(QByteArray::fromStdString(recordAtDeath)).object();
+        QJsonObject part = record[row.key].toObject();
+        if (row.value.isUndefined())
+            part.remove(row.field);
+        else
+            part[row.field] = row.value;
+        record[row.key] = part;
+        refused(QJsonDocument(record).toJson().toStdString(), row.why);
     }
 }
 

@@ -124,6 +124,8 @@ TEST_F(RecordRead, AFifoInPlaceOfTheRecordIsNoRecord)
         const RecordedStart start = Within(RecordPathFor(log), [&] { return ReadRecordedStart(log); });
         EXPECT_FALSE(start.started.isValid());
         EXPECT_EQ(start.interval, 0);
+        EXPECT_EQ(start.found, RecordFound::Unreadable);
+        EXPECT_EQ(start.why, "not a regular file");
         CloseWriter();
         ASSERT_EQ(::unlink(RecordPathFor(log).c_str()), 0);
     }
@@ -133,6 +135,7 @@ TEST_F(RecordRead, AFifoInPlaceOfTheRecordIsNoRecord)
     const RecordedStart start = ReadRecordedStart(log);
     EXPECT_EQ(start.started, QDateTime::fromString("2024-03-01T10:00:00.000+01:00", Qt::ISODateWithMs));
     EXPECT_EQ(start.interval, 5);
+    EXPECT_EQ(start.found, RecordFound::Read);
 }
 
 } // namespace

@@ -61,17 +61,27 @@ TEST_F(NoteCommand, TimesTheNoteByTheRecordedStart)
     EXPECT_EQ(notes[0].text, "sample heated");
 }
 
+// A record missing, or one cut short, is said to be so.
 TEST_F(NoteCommand, WithoutARecordNothingIsWritten)
 {
     const std::string log = PathOf("bare.txt");
-    std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunNoteCommand({log, "x"}, QDateTime::currentDateTimeUtc(), err), 1);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(NotesPathFor(log))));
-    std::rewind(err);
-    char text[300] = {};
-    EXPECT_GT(std::fread(text, 1, sizeof text - 1, err), 0u);
-    EXPECT_NE(std::string(text).find("no run record beside"), std::string::npos) << text;
-    std::fclose(err);
+    for (const char* record : {static_cast<const char*>(nullptr), "{\"started\": {"}) {
+        if (record) {
+            QFile file(QString::fromStdString(RecordPathFor(log)));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(record) > 0);
+        }
+        std::FILE* err = std::tmpfile();
+        EXPECT_EQ(RunNoteCommand({log, "x"}, QDateTime::currentDateTimeUtc(), err), 1);
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(NotesPathFor(log))));
+        std::rewind(err);
+        char text[300] = {};
+        EXPECT_GT(std::fread(text, 1, sizeof text - 1, err), 0u);
+        EXPECT_EQ(std::string(text),
+                  "vesk: the run record " + RecordPathFor(log) +
+                      (record ? " is unreadable (the file ends at byte 13 inside an object)" : " is missing") +
+                      ": the note's time since Start is unknown\n");
+        std::fclose(err);
+    }
 }
 
 } // namespace

@@ -177,10 +177,31 @@ TEST_F(Resume, RefusalsChangeNoFile)
             "--interval 5 differs from the run being continued, recorded with 3");
     refused(QStringList{"--resume", "--port", "COM3"}, 2,
             "--port COM3 differs from the run being continued, recorded with COM2");
+    // Without --resume the run cut short is kept, and --force is no advice.
+    const std::string log = Log();
+    const auto lines = std::count(log.begin(), log.end(), '\n');
+    const std::string force = "(--force replaces its " + std::to_string(lines) + (lines == 1 ? " line)" : " lines)");
+    refused(Port(), 1, " holds a run that was cut short: --resume continues it " + force);
 
-    // The wall clock behind the log: the record says the run began in an hour.
+    // The log moved away: nothing is made in its place.
+    ASSERT_TRUE(QFile::rename(LogPath(), LogPath() + ".moved"));
+    refused(Port() + QStringList{"--resume"}, 1, "the log is missing, but its record says ");
+    EXPECT_FALSE(QFile::exists(LogPath()));
+    ASSERT_TRUE(QFile::rename(LogPath() + ".moved", LogPath()));
+
+    // A record cut short: named with its reason, and the run is not said
+    // to be anything --force should replace.
+    const std::string whole = test::ReadWholeFile(RecordPath());
+    std::ofstream(RecordPath(), std::ios::trunc) << whole.substr(0, 100);
+    refused(Port() + QStringList{"--resume"}, 1,
+            RecordPath() + " is not a readable run record: the file ends at byte 100 inside ");
+    EXPECT_NE(err.find("cannot be continued " + force + ": "), std::string::npos) << err;
+    EXPECT_EQ(err.find("add --force"), std::string::npos) << err;
+    std::ofstream(RecordPath(), std::ios::trunc) << whole;
+
+    // The wall clock behind the record: it says the run began in an hour.
     RecordStartedAt(QDateTime::currentDateTime().addSecs(3600));
-    refused(Port() + QStringList{"--resume"}, 1, "is behind the log's last line");
+    refused(Port() + QStringList{"--resume"}, 1, "is behind the run's recorded start (started.local ");
 
     // A finished run is not continued, and is kept without --force; the
     // status is one the service units do not restart on.

@@ -43,7 +43,12 @@ TEST_F(ResultCommand, ExportsToAFileOrStandardOutput)
     // Without a record: the rows all the same, their time columns empty, and one line to say so.
     EXPECT_EQ(Run({"--to", "0", "--export", "@/bare.txt", "--csv", "-"}), 0);
     EXPECT_EQ(out, "time_utc,time_local,elapsed_s,resistance_ohm,note\r\n,,0.00,100,\r\n");
-    EXPECT_EQ(err, "vesk: @/bare.txt has no run record: the time columns are empty\n");
+    EXPECT_EQ(err, "vesk: the run record @/bare.txt.json is missing: the time columns are empty\n");
+    Write("bare.txt.json", R"({"started": {)");
+    EXPECT_EQ(Run({"--to", "0", "--export", "@/bare.txt", "--csv", "-"}), 0);
+    EXPECT_EQ(out, "time_utc,time_local,elapsed_s,resistance_ohm,note\r\n,,0.00,100,\r\n");
+    EXPECT_EQ(err, "vesk: the run record @/bare.txt.json is unreadable (the file ends at byte 13 inside an object): "
+                   "the time columns are empty\n");
 }
 
 struct Refusal {

@@ -133,7 +133,13 @@ TEST_F(Plot, ClockTimeFromTheRecordOrSecondsWithANote)
     Write("run.txt", Log(300));
     const QStringList args{"--plot", "@/run.txt", "--png", "@/out.png", "--size", "640x415", "--clock"};
     ASSERT_EQ(Run(args), 0) << err.toStdString();
-    EXPECT_EQ(err.toStdString(), "vesk: no run record beside @/run.txt: the time axis is in seconds since Start\n");
+    EXPECT_EQ(err.toStdString(),
+              "vesk: the run record @/run.txt.json is missing: the time axis is in seconds since Start\n");
+    Write("run.txt.json", R"({"started": {"local": 1}})");
+    ASSERT_EQ(Run(args), 0) << err.toStdString();
+    EXPECT_EQ(err.toStdString(), "vesk: the run record @/run.txt.json is unreadable (started.local 1: expected an "
+                                 "instant such as \"2026-12-15T13:05:01.123+01:00\"): the time axis is in seconds "
+                                 "since Start\n");
     WholeRunLog plain(dir.filePath("run.txt").toStdString());
     (void)plain.Refresh();
     EXPECT_TRUE(QImage(dir.filePath("out.png")).convertToFormat(QImage::Format_RGB32) ==
