@@ -8,6 +8,7 @@
 #include "app/headless/headless_run.h"
 #include "app/headless/notify_socket.h"
 #include "app/headless/stop_signals.h"
+#include "common/printable_name.h"
 #include "measurement/dialog_rules/field_rules.h"
 #include "measurement/log/output_file.h"
 #include "measurement/run/run_continuation.h"
@@ -77,7 +78,7 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
     if (!settings.resume && HoldsData(settings.outputFile) && !commandLine.force)
-        return Refuse(err, FullPath(settings.outputFile) + " already holds data: add --force to replace it",
+        return Refuse(err, PrintableName(FullPath(settings.outputFile)) + " already holds data: add --force to replace it",
                       ExitStatus::StartFailed);
 
     // The ports as the window has them.

@@ -1,5 +1,6 @@
 #include "measurement/run/run_continuation.h"
 
+#include "common/printable_name.h"
 #include "measurement/log/output_file.h"
 #include "measurement/record/run_record_read.h"
 
@@ -63,7 +64,7 @@ std::string ClockBehindText(const Continuation& plan)
 
 std::string TimeUpText(const Continuation& plan, const std::string& logPath)
 {
-    return "The measurement time of " + FullPath(logPath) + " ended at " +
+    return "The measurement time of " + PrintableName(FullPath(logPath)) + " ended at " +
            WithOffset(plan.endsAt, false).toStdString() +
            " while the run was interrupted: closed as time-up, nothing sampled";
 }

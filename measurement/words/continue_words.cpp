@@ -1,6 +1,7 @@
 #include "measurement/words/continue_words.h"
 
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/line/port_names.h"
 
 #include <algorithm>
@@ -38,19 +39,19 @@ std::string ContinuedNotice(const RunState& state, const RunAccount& account)
                                   ? "stopped"
                                   : Instant(account.started.addSecs(state.measurementTime));
     return "continued the run started " + Instant(account.started) + " on " + account.port.Described() + gap +
-           ", every " + std::to_string(state.sampleInterval) + " s until " + until + ", log " + account.lines.path;
+           ", every " + std::to_string(state.sampleInterval) + " s until " + until + ", log " + PrintableName(account.lines.path);
 }
 
 std::string TornLineNotice(const std::string& logPath)
 {
-    return "cut a torn last line off " + logPath + ": the run ended in the middle of writing it";
+    return "cut a torn last line off " + PrintableName(logPath) + ": the run ended in the middle of writing it";
 }
 
 std::string ContinueQuestionText(const std::string& fullPath, const Continuation& plan)
 {
     const RunRecord& r = plan.record;
     const QDateTime ends = plan.endsAt.toLocalTime();
-    return fullPath + " holds a run that was cut short, started " +
+    return PrintableName(fullPath) + " holds a run that was cut short, started " +
            Instant(r.account.started.toLocalTime()) + ".\n\nContinue goes on with its recorded settings: every " +
            std::to_string(r.settings.interval) + " s on " + r.account.port.Described() + ", " +
            Ending(r.settings.measurementTime, ends) + ".\nReplace empties the file and starts a new run with the values just entered.";

@@ -140,5 +140,28 @@ TEST_F(ResultCommand, StatsAsTextAndJson)
     EXPECT_EQ(err, "vesk: --json needs --stats LOG\n");
 }
 
+// A name that holds a line break is printed with it escaped: the message
+// stays one line, as a journal reads it.
+TEST_F(ResultCommand, ANameWithALineBreakStaysOneLineInEveryMessage)
+{
+    const struct {
+        QStringList args;
+        const char* message;
+    } rows[] = {
+        {{"--stats", "@/no\nsuch.txt"}, "vesk: cannot read @/no\\nsuch.txt: No such file or directory\n"},
+        {{"--export", "@/no\nsuch.txt", "--csv", "-"}, "vesk: cannot read @/no\\nsuch.txt: No such file or directory\n"},
+        {{"--plot", "@/no\nsuch.txt", "--png", "@/out.png"},
+         "vesk: cannot read @/no\\nsuch.txt: No such file or directory\n"},
+        {{"--plot", "@/run.txt", "--png", "@/no\ndir/out.png"},
+         "vesk: cannot write @/no\\ndir/out.png: No such file or directory\n"},
+        {{"--note", "@/no\nsuch.txt", "text"},
+         "vesk: no run record beside @/no\\nsuch.txt (@/no\\nsuch.txt.json): the note's time since Start is unknown\n"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Run(row.args), 1) << row.args.join(' ').toStdString();
+        EXPECT_EQ(err.toStdString(), row.message);
+    }
+}
+
 } // namespace
 } // namespace vesk
