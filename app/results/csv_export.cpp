@@ -74,7 +74,7 @@ private:
         m_out += ',';
         AppendCsvField(m_out, m_heldValue);
         m_out += ',';
-        AppendCsvField(m_out, note);
+        AppendCsvText(m_out, note);
         m_out += "\r\n";
         return m_out.size() < kWriteBytes || Flush();
     }

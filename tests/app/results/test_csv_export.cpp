@@ -125,6 +125,18 @@ TEST_F(CsvExportTest, ALinePastTheCapIsLeftOutAsTheChartLeavesIt)
     EXPECT_EQ(reader.Size(), static_cast<std::size_t>(rows.size() - 1));
 }
 
+// A note that a spreadsheet would run opens as text; one that it reads as
+// written stays so.
+TEST_F(CsvExportTest, NotesThatWouldBeFormulasOpenAsText)
+{
+    WriteLog("0.00\ts\t1\tOhm\r\n1.00\ts\t2\tOhm\r\n");
+    CsvExport request;
+    request.notes = {{0, "", "=HYPERLINK(\"http://example.com\",\"click\")"}, {1, "", "-5 V bias"}};
+    EXPECT_EQ(Export(request), QStringList({"time_utc,time_local,elapsed_s,resistance_ohm,note",
+                                            ",,0.00,1,\"'=HYPERLINK(\"\"http://example.com\"\",\"\"click\"\")\"",
+                                            ",,1.00,2,-5 V bias"}));
+}
+
 TEST_F(CsvExportTest, NothingInTheSpanOrNoFileWritesNothing)
 {
     WriteLog("0.00\ts\t1\tOhm\r\n1.00\ts\t2\tOhm\r\n");
