@@ -6,6 +6,7 @@
 #include "app/string_table.h"
 #include "app/screen_fit.h"
 #include "app/whole_run_window.h"
+#include "common/printable_name.h"
 #include "measurement/log/log_reader.h"
 #include "measurement/log/run_notes.h"
 
@@ -392,7 +393,7 @@ void CMainFrame::AddNote()
     std::string error;
     if (!AppendNote(account.lines.path, note, &error))
         m_view->messageBox(QStringLiteral("Can't add the note to %1: %2")
-                               .arg(QString::fromStdString(NotesPathFor(account.lines.path)),
+                               .arg(QString::fromStdString(PrintableName(NotesPathFor(account.lines.path))),
                                     QString::fromStdString(error)),
                            LoadString(str::AppName), QString());
 }

@@ -5,6 +5,7 @@
 #include "app/whole_run/plot_command.h"
 #include "app/whole_run_window.h"
 #include "common/app_identity.h"
+#include "common/printable_name.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -177,7 +178,7 @@ void WholeRunResults::ShowOutcome(bool written, const QString& path, const std::
     if (!written)
         m_outcome->setText(QString::fromStdString(error));
     else
-        m_outcome->setText(QStringLiteral("Wrote %1").arg(path) +
+        m_outcome->setText(QStringLiteral("Wrote %1").arg(QString::fromStdString(PrintableName(path.toStdString()))) +
                            (warning.empty() ? QString() : QStringLiteral(" (%1)").arg(QString::fromStdString(warning))));
 }
 

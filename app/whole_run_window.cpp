@@ -4,6 +4,7 @@
 #include "app/whole_run_results.h"
 #include "chart/chart_zoom.h"
 #include "common/number_format.h"
+#include "common/printable_name.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -307,7 +308,8 @@ QString WholeRunWindow::ReadOutText() const
         return QStringLiteral("No log shown: choose one with Open Log...");
     const LogReader& reader = m_log->Reader();
     if (reader.Size() == 0 && !reader.Error().empty())
-        return QStringLiteral("Cannot read %1: %2").arg(LogPath(), QString::fromStdString(reader.Error()));
+        return QStringLiteral("Cannot read %1: %2")
+            .arg(QString::fromStdString(PrintableName(m_log->Path())), QString::fromStdString(reader.Error()));
     if (!m_pointer || !OnDataArea(m_layout, *m_pointer) || reader.Size() == 0) {
         // Where the pointer is not on the chart: what the chart shows.
         QString text = QString::fromStdString(Counted(reader.Size(), "sample", "samples"));

@@ -8,6 +8,7 @@
 #include "app/headless/headless_run.h"
 #include "app/headless/notify_socket.h"
 #include "app/cli/stop_signals.h"
+#include "common/printable_name.h"
 #include "measurement/dialog_rules/field_rules.h"
 #include "measurement/log/output_clash.h"
 #include "measurement/log/output_file.h"
@@ -102,7 +103,7 @@ int RunWithoutWindow(CommandLine commandLine, int& argc, char** argv)
         return Refuse(err, *refused, ExitStatus::BadOptions);
     // Nothing asks here, so an earlier run's data is kept unless told otherwise.
     if (!settings.resume && holdsData && !commandLine.force)
-        return Refuse(err, KeptDataText(plan, FullPath(settings.outputFile), commandLine.resume),
+        return Refuse(err, KeptDataText(plan, PrintableName(FullPath(settings.outputFile)), commandLine.resume),
                       ExitStatus::StartFailed);
 
     // The ports as the window has them.

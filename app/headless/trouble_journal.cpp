@@ -1,6 +1,7 @@
 #include "app/headless/trouble_journal.h"
 
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/words/run_notices.h"
 
 #include <cmath>
@@ -109,7 +110,7 @@ void TroubleJournal::FollowHeld(const RunAccount& account, double now, std::vect
         lines.push_back({Priority::Warning, HeldLinesNotice(log)});
     } else if (log.held == 0 && m_held.on) {
         m_held.on = false;
-        std::string text = "Held log lines written to " + log.path + " after " + Lasted(now - m_held.since);
+        std::string text = "Held log lines written to " + PrintableName(log.path) + " after " + Lasted(now - m_held.since);
         if (log.dropped > m_held.countAtStart)
             text += "; " + Counted(log.dropped - m_held.countAtStart, "line", "lines") + " dropped";
         lines.push_back({Priority::Notice, text});

@@ -1,13 +1,15 @@
 #include "app/results/csv_export.h"
 
 #include "app/results/csv_fields.h"
+#include "measurement/log/line_splitter.h"
 #include "measurement/log/log_line.h"
-
+#include "measurement/log/read_limit.h"
 #include "measurement/log/small_file_read.h"
 
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace vesk {
@@ -72,7 +74,7 @@ private:
         m_out += ',';
         AppendCsvField(m_out, m_heldValue);
         m_out += ',';
-        AppendCsvField(m_out, note);
+        AppendCsvText(m_out, note);
         m_out += "\r\n";
         return m_out.size() < kWriteBytes || Flush();
     }
@@ -124,7 +126,7 @@ private:
 bool ReadLines(int fd, RowWriter& rows, CsvOutcome& outcome)
 {
     std::vector<char> buffer(kReadBytes);
-    std::string partial;
+    LineSplitter lines;
     for (;;) {
         const ssize_t got = ::read(fd, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
@@ -135,20 +137,10 @@ bool ReadLines(int fd, RowWriter& rows, CsvOutcome& outcome)
         }
         if (got == 0)
             return true;
-        std::string_view chunk(buffer.data(), static_cast<std::size_t>(got));
-        for (std::size_t lf; (lf = chunk.find('\n')) != std::string_view::npos; chunk.remove_prefix(lf + 1)) {
-            bool ok = true;
-            if (partial.empty()) {
-                ok = rows.TakeLine(chunk.substr(0, lf));
-            } else {
-                partial.append(chunk.substr(0, lf));
-                ok = rows.TakeLine(partial);
-                partial.clear();
-            }
-            if (!ok)
-                return false;
-        }
-        partial.append(chunk);
+        // A line too long to be a log line is left out, as the chart leaves it.
+        if (!lines.Split(buffer.data(), static_cast<std::size_t>(got),
+                         [&rows](std::string_view line, bool overlong) { return overlong || rows.TakeLine(line); }))
+            return false;
     }
 }
 
@@ -166,8 +158,19 @@ CsvOutcome ExportCsv(const std::string& path, const CsvExport& request,
     RegularFileForReading file;
     if (!file.Open(path, &outcome.error))
         return outcome;
+    // The rows go through in little memory, but a file that no other reader
+    // of logs takes on is not exported either.
+    outcome.error = TooLargeToRead(file.Size());
+    if (!outcome.error.empty())
+        return outcome;
     RowWriter rows(request, write);
-    const bool read = ReadLines(file.Descriptor(), rows, outcome);
+    bool read = false;
+    try {
+        read = ReadLines(file.Descriptor(), rows, outcome);
+    } catch (const std::bad_alloc&) {
+        outcome.error = TooLargeText(file.Size());
+        return outcome;
+    }
     outcome.read = read || outcome.error.empty();
     if (read)
         (void)rows.Finish();

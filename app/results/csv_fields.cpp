@@ -61,7 +61,83 @@ void AppendClock(std::string& out, std::int64_t ms)
     AppendDigits(out, inDay % 1000, 3);
 }
 
+// The sign-led texts that a spreadsheet reads as written: a plain number,
+// alone or followed by a space and words, where no formula can hide (a
+// formula that does harm needs parentheses, "|" or "!" at least).
+bool SignedNumberAndWords(std::string_view text)
+{
+    const auto digitsAt = [&text](std::size_t i) {
+        std::size_t end = i;
+        while (end < text.size() && text[end] >= '0' && text[end] <= '9')
+            ++end;
+        return end - i;
+    };
+    std::size_t i = 1; // past the sign
+    const std::size_t whole = digitsAt(i);
+    i += whole;
+    std::size_t fraction = 0;
+    if (i < text.size() && text[i] == '.') {
+        fraction = digitsAt(i + 1);
+        i += 1 + fraction;
+    }
+    if (whole + fraction == 0)
+        return false;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < text.size() && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (const std::size_t exponent = digitsAt(j); exponent > 0)
+            i = j + exponent;
+    }
+    if (i == text.size())
+        return true;
+    if (text[i] != ' ')
+        return false;
+    for (; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const bool word = c >= 0x80 || c == ' ' || c == '.' || (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+                          (c >= 'A' && c <= 'Z');
+        if (!word)
+            return false;
+    }
+    return true;
+}
+
+bool ReadAsFormula(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    // The full-width forms, which some spreadsheets take as the ASCII ones.
+    for (const std::string_view wide : {"\xEF\xBC\x9D", "\xEF\xBC\x8B", "\xEF\xBC\x8D", "\xEF\xBC\xA0"})
+        if (text.substr(0, wide.size()) == wide)
+            return true;
+    switch (text[0]) {
+    case '=':
+    case '@':
+    case '\t':
+    case '\r':
+    case '\n':
+        return true;
+    case '+':
+    case '-':
+        return !SignedNumberAndWords(text);
+    default:
+        return false;
+    }
+}
+
 } // namespace
+
+void AppendCsvText(std::string& out, std::string_view text)
+{
+    if (!ReadAsFormula(text)) {
+        AppendCsvField(out, text);
+        return;
+    }
+    std::string quoted = "'";
+    quoted += text;
+    AppendCsvField(out, quoted);
+}
 
 void AppendCsvField(std::string& out, std::string_view field)
 {

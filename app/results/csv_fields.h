@@ -14,6 +14,18 @@ namespace vesk {
 // it holds a comma, a quote or a line break; else as it is.
 void AppendCsvField(std::string& out, std::string_view field);
 
+// A cell of free text (the notes) that opens as text in a spreadsheet, as
+// OWASP advises against CSV injection: a text that a spreadsheet would take
+// for a formula gets a single quote in front, then the field as
+// AppendCsvField writes it. A formula is a text that starts with "=", "@",
+// a tab, a CR or an LF (or the full-width "＝", "＋", "－", "＠"), or with
+// "+" or "-" unless a number follows the sign, alone or with a space and
+// words after it (letters, digits, spaces, full stops and any non-ASCII
+// letter or sign): "-5", "-5 V bias" and "+3.5 dB gain" stay as written,
+// as a spreadsheet reads them as a number or as text, while "-1+2",
+// "-foo" and "+cmd|' /C calc'!A0" are written "'-1+2" and so on.
+void AppendCsvText(std::string& out, std::string_view text);
+
 // An instant, ms since 1970-01-01T00:00:00Z, in ISO 8601 to the millisecond:
 // "2026-12-18T01:02:03.456Z".
 void AppendUtcInstant(std::string& out, std::int64_t ms);

@@ -3,6 +3,7 @@
 #include "app/cli/exit_status.h"
 #include "app/results/csv_export.h"
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/log/file_log_storage.h"
 #include "measurement/log/output_clash.h"
 #include "measurement/log/whole_file_writer.h"
@@ -54,7 +55,7 @@ private:
 
 std::string NothingInSpan(const ExportRequest& request)
 {
-    return request.log + ": nothing to export" + (request.from ? " from " + FormatGeneral(*request.from) + " s" : "") +
+    return PrintableName(request.log) + ": nothing to export" + (request.from ? " from " + FormatGeneral(*request.from) + " s" : "") +
            (request.to ? " to " + FormatGeneral(*request.to) + " s" : "");
 }
 
@@ -62,6 +63,7 @@ std::string NothingInSpan(const ExportRequest& request)
 
 bool ExportLog(const ExportRequest& request, std::string* error, std::string* warning)
 {
+    const std::string name = PrintableName(request.log);
     CsvExport csv;
     csv.from = request.from;
     csv.to = request.to;
@@ -70,16 +72,16 @@ bool ExportLog(const ExportRequest& request, std::string* error, std::string* wa
     csv.notes = ReadNotes(request.log);
     warning->clear();
     if (!csv.started.isValid())
-        *warning = RecordTroubleText(request.log, start) + ": the time columns are empty";
+        *warning = PrintableName(RecordTroubleText(request.log, start)) + ": the time columns are empty";
     CsvOutput output(request.csv);
     const CsvOutcome outcome =
         ExportCsv(request.log, csv, [&output](std::string_view data) { return output.Write(data); });
     if (!outcome.read)
-        *error = "cannot read " + request.log + ": " + outcome.error;
+        *error = "cannot read " + name + ": " + outcome.error;
     else if (!output.Error().empty())
         *error = output.Error();
     else if (outcome.lines == 0)
-        *error = request.log + " holds no log line";
+        *error = name + " holds no log line";
     else if (outcome.rows == 0)
         *error = NothingInSpan(request);
     else if (output.Commit())

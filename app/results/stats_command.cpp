@@ -2,6 +2,7 @@
 
 #include "app/results/stats_text.h"
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/log/log_reader.h"
 #include "measurement/record/run_record_read.h"
 
@@ -12,13 +13,14 @@ namespace vesk {
 
 bool StatsOfLog(const StatsRequest& request, std::string* out, std::string* error)
 {
+    const std::string name = PrintableName(request.log);
     LogReader reader(request.log);
     if (reader.Poll() == LogReader::Change::Unreadable) {
-        *error = "cannot read " + request.log + ": " + reader.Error();
+        *error = "cannot read " + name + ": " + reader.Error();
         return false;
     }
     if (reader.Size() == 0) {
-        *error = request.log + " holds no log line";
+        *error = name + " holds no log line";
         return false;
     }
     constexpr double kAll = std::numeric_limits<double>::infinity();
@@ -28,7 +30,7 @@ bool StatsOfLog(const StatsRequest& request, std::string* out, std::string* erro
     const SpanStats stats =
         StatsOfSpan(reader.Times().data(), reader.Values().data(), reader.Size(), start.interval, from, to);
     if (stats.count == 0) {
-        *error = request.log + ": no sample" + (request.from ? " from " + FormatGeneral(*request.from) + " s" : "") +
+        *error = name + ": no sample" + (request.from ? " from " + FormatGeneral(*request.from) + " s" : "") +
                  (request.to ? " to " + FormatGeneral(*request.to) + " s" : "");
         return false;
     }

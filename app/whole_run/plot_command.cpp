@@ -4,6 +4,7 @@
 #include "app/whole_run/whole_run_image.h"
 #include "app/whole_run/whole_run_log.h"
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/log/file_log_storage.h"
 #include "measurement/log/output_clash.h"
 #include "measurement/log/whole_file_writer.h"
@@ -72,7 +73,7 @@ bool WritePng(const QImage& picture, const std::string& path, std::string* error
     std::string reason;
     if (!WriteWholeFile(files, path, std::string_view(png.constData(), static_cast<std::size_t>(png.size())),
                         &reason)) {
-        *error = "cannot write " + path + ": " + reason;
+        *error = "cannot write " + PrintableName(path) + ": " + reason;
         return false;
     }
     return true;
@@ -87,7 +88,7 @@ bool SpanOfRequest(const PlotRequest& request, const RunSamples& samples, std::o
     span = TimeSpan{request.from.value_or(samples.time[0]), request.to.value_or(samples.time[samples.count - 1])};
     if (span->from < span->to)
         return true;
-    *error = request.log + ": nothing to draw from " + FormatGeneral(span->from) + " s to " +
+    *error = PrintableName(request.log) + ": nothing to draw from " + FormatGeneral(span->from) + " s to " +
              FormatGeneral(span->to) + " s";
     return false;
 }
@@ -96,13 +97,14 @@ bool SpanOfRequest(const PlotRequest& request, const RunSamples& samples, std::o
 int DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string* error, std::string* notes,
                  QImage blank = {})
 {
+    const std::string name = PrintableName(request.log);
     if (!log.Reader().Error().empty()) {
-        *error = "cannot read " + request.log + ": " + log.Reader().Error();
+        *error = "cannot read " + name + ": " + log.Reader().Error();
         return 1;
     }
     const RunSamples samples = log.Samples();
     if (samples.count == 0) {
-        *error = request.log + " holds no log line";
+        *error = name + " holds no log line";
         if (log.Reader().Skipped() > 0)
             *error += " (" + Counted(log.Reader().Skipped(), "line is", "lines are") + " not log lines)";
         return 1;
@@ -115,7 +117,7 @@ int DrawLogToPng(const WholeRunLog& log, const PlotRequest& request, std::string
     if (request.clock) {
         clock = log.Clock(zone);
         if (!clock)
-            *notes += RecordTroubleText(request.log, log.Start()) + ": the time axis is in seconds since Start\n";
+            *notes += PrintableName(RecordTroubleText(request.log, log.Start())) + ": the time axis is in seconds since Start\n";
     }
     const PlotPicture picture = DrawPlotPicture(QSize(request.width, request.height), samples, span, clock,
                                                 PlotHeading(request.log, log.Start().started, zone), std::move(blank));

@@ -28,6 +28,7 @@ Outcome TimeCommand(const std::vector<std::string>& command)
     (void)wait4(child, &status, 0, &usage);
     Outcome out;
     out.ran = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    out.status = WIFEXITED(status) ? WEXITSTATUS(status) : WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
     out.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     out.peakMB = usage.ru_maxrss / 1024.0;
     return out;

@@ -8,6 +8,7 @@ namespace vesk::bench {
 
 struct Outcome {
     bool ran = false; // exited with status 0
+    int status = -1;  // its exit status, or 128 + the signal that ended it
     double seconds = 0;
     double peakMB = 0;
 };

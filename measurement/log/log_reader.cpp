@@ -1,6 +1,8 @@
 #include "measurement/log/log_reader.h"
 
+#include "measurement/log/line_splitter.h"
 #include "measurement/log/log_line.h"
+#include "measurement/log/read_limit.h"
 #include "measurement/log/small_file_read.h"
 #include "measurement/log/word_scan.h"
 
@@ -9,15 +11,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <thread>
 
 namespace vesk {
 
 namespace {
 
-// Longer than any line the log writes; a file without line ends (not a log)
-// must not grow the reader without bound.
-constexpr std::size_t kMaxLine = 4096;
 // What is compared at every poll to see that the file was not written anew.
 constexpr std::size_t kHeadBytes = 256;
 // Where a log's first line must end for the file to count as a log: a log
@@ -26,46 +27,30 @@ constexpr std::size_t kFirstLineBytes = 256;
 // Small enough to stay in the cache between the read and the parse, and
 // to be few pages to fault in.
 constexpr std::size_t kChunk = 1 << 16;
-// The shortest log line, "0\ts\t0\tOhm" and its LF: a file of n bytes holds
-// at most n / kShortestLine + 1 samples.
-constexpr std::size_t kShortestLine = 11;
 
-// The log lines of [data, data + size) to keep(t, v), after the cut line
-// that partial holds from the chunk before; lines that are not log lines
-// counted in skipped, and the cut line at the end left in partial.
+// The log lines of [data, data + size) to keep(t, v), after the line that
+// lines holds from the chunk before; lines that are not log lines counted
+// in skipped.
 template <typename KeepSample>
-void TakeLinesInto(const char* data, std::size_t size, std::string& partial, std::size_t& skipped, KeepSample keep)
+void TakeLinesInto(const char* data, std::size_t size, LineSplitter& lines, std::size_t& skipped, KeepSample keep)
 {
-    const char* end = data + size;
-    while (data < end) {
-        double t = 0;
-        double v = 0;
-        if (partial.empty()) {
-            if (const std::size_t taken = ScanLogLine(data, static_cast<std::size_t>(end - data), t, v)) {
+    (void)lines.Split(
+        data, size,
+        [&](const char* at, std::size_t bytes) {
+            double t = 0, v = 0;
+            const std::size_t taken = ScanLogLine(at, bytes, t, v);
+            if (taken != 0)
                 keep(t, v);
-                data += taken;
-                continue;
-            }
-        }
-        const char* nl = static_cast<const char*>(std::memchr(data, '\n', static_cast<std::size_t>(end - data)));
-        if (nl == nullptr) {
-            if (partial.size() <= kMaxLine)
-                partial.append(data, std::min<std::size_t>(static_cast<std::size_t>(end - data), kMaxLine + 1));
-            return;
-        }
-        std::string_view line(data, static_cast<std::size_t>(nl - data));
-        if (!partial.empty()) {
-            if (partial.size() <= kMaxLine)
-                partial.append(data, std::min<std::size_t>(static_cast<std::size_t>(nl - data), kMaxLine + 1));
-            line = partial.size() > kMaxLine ? std::string_view("overlong") : std::string_view(partial);
-        }
-        if (ParseLogLine(line, t, v))
-            keep(t, v);
-        else
-            ++skipped;
-        partial.clear();
-        data = nl + 1;
-    }
+            return taken;
+        },
+        [&](std::string_view line, bool overlong) {
+            double t = 0, v = 0;
+            if (!overlong && ParseLogLine(line, t, v))
+                keep(t, v);
+            else
+                ++skipped;
+            return true;
+        });
 }
 
 // Calls take(chunk, bytes) for [from, to) of the file in chunks; false when
@@ -96,7 +81,7 @@ struct FilePart {
     std::size_t room;
     std::size_t count = 0;
     std::size_t skipped = 0;
-    std::string partial;
+    LineSplitter lines;
     bool whole = true; // read to its end, and every sample had room
 
     void Read(int fd, std::uint64_t from, std::uint64_t to)
@@ -112,10 +97,49 @@ struct FilePart {
             }
         };
         whole = ReadRange(fd, from, to, [&](const char* data, std::size_t size) {
-                    TakeLinesInto(data, size, partial, skipped, keep);
+                    TakeLinesInto(data, size, lines, skipped, keep);
                 }) && whole;
     }
 };
+
+// The front part [0, split) on this thread and the back part to size on
+// another, into the room that front has: the back part's samples go after
+// the front part's line count, which its thread counts first. False unless
+// both were read whole, every sample with room (a file cut back or changed
+// while being read, memory or a thread that ran out).
+bool ReadParts(int fd, std::uint64_t split, std::uint64_t size, FilePart& front, FilePart& back,
+               std::size_t& frontLines)
+{
+    bool counted = false;
+    // No exception may leave a thread.
+    const auto readBack = [&] {
+        try {
+            counted =
+                ReadRange(fd, 0, split, [&](const char* data, std::size_t n) { frontLines += CountLineEnds(data, n); });
+            if (!counted || frontLines > front.room) {
+                counted = false; // blank lines beyond the room for samples: read the other way
+                return;
+            }
+            back = FilePart(front.time + frontLines, front.value + frontLines, front.room - frontLines);
+            back.Read(fd, split, size);
+        } catch (const std::bad_alloc&) {
+            counted = false;
+        }
+    };
+    std::thread backReader;
+    try {
+        backReader = std::thread(readBack);
+    } catch (const std::system_error&) {
+        return false; // no memory for its stack, say
+    }
+    try {
+        front.Read(fd, 0, split);
+    } catch (const std::bad_alloc&) {
+        front.whole = false;
+    }
+    backReader.join();
+    return counted && front.whole && back.whole && !front.lines.Holding() && front.count <= frontLines;
+}
 
 } // namespace
 
@@ -145,8 +169,17 @@ void LogReader::Restart()
     m_skipped = 0;
     m_offset = 0;
     m_head.clear();
-    m_partial.clear();
+    m_lines.Clear();
     ++m_generation;
+}
+
+void LogReader::Refuse(std::string reason)
+{
+    Restart();
+    SampleVector().swap(m_time); // the memory too
+    SampleVector().swap(m_value);
+    m_known = false; // read afresh once it can be
+    m_error = std::move(reason);
 }
 
 LogReader::Change LogReader::Poll()
@@ -154,7 +187,22 @@ LogReader::Change LogReader::Poll()
     RegularFileForReading file;
     if (!file.Open(m_path, &m_error))
         return Change::Unreadable;
+    if (std::string tooLarge = TooLargeToRead(file.Size()); !tooLarge.empty()) {
+        Refuse(std::move(tooLarge));
+        return Change::Unreadable;
+    }
     m_error.clear();
+    try {
+        return Read(file);
+    } catch (const std::bad_alloc&) {
+        // Memory ran out before the file did (other programs hold the rest).
+        Refuse(TooLargeText(file.Size()));
+        return Change::Unreadable;
+    }
+}
+
+LogReader::Change LogReader::Read(const RegularFileForReading& file)
+{
     const int fd = file.Descriptor();
     const std::uint64_t size = file.Size();
     bool afresh = !m_known || file.Device() != m_device || file.Inode() != m_inode || size < m_offset;
@@ -169,9 +217,6 @@ LogReader::Change LogReader::Poll()
         m_inode = file.Inode();
         if (size >= m_readInTwoFrom && ReadInTwo(fd, size))
             return Change::Reread;
-        // About 25 bytes a line: one allocation for the file as it is now.
-        m_time.reserve(size / 20);
-        m_value.reserve(size / 20);
     }
     const std::size_t before = m_time.size() + m_skipped;
     // A file cut back while being read is read afresh at the next poll.
@@ -194,7 +239,7 @@ LogReader::Change LogReader::Poll()
 bool LogReader::ReadInTwo(int fd, std::uint64_t size)
 {
     std::uint64_t split = size / 2 + size / 16;
-    std::string probe(kMaxLine + 1, '\0');
+    std::string probe(kMaxLineBytes + 1, '\0');
     const ssize_t got = ::pread(fd, probe.data(), probe.size(), static_cast<off_t>(split));
     const void* nl = got > 0 ? std::memchr(probe.data(), '\n', static_cast<std::size_t>(got)) : nullptr;
     if (nl == nullptr)
@@ -205,31 +250,31 @@ bool LogReader::ReadInTwo(int fd, std::uint64_t size)
         m_head.clear();
         return false;
     }
-    const auto room = static_cast<std::size_t>(size / kShortestLine + 1);
-    m_time.resize(room); // room only: no page is touched before a sample is written to it
-    m_value.resize(room);
-    FilePart front(m_time.data(), m_value.data(), room);
-    std::size_t frontLines = 0;
-    FilePart back(nullptr, nullptr, 0);
-    bool counted = false;
-    std::thread backReader([&] {
-        counted = ReadRange(fd, 0, split, [&](const char* data, std::size_t n) { frontLines += CountLineEnds(data, n); });
-        if (!counted || frontLines > room) {
-            counted = false; // blank lines beyond the room for samples: read the other way
-            return;
-        }
-        back = FilePart(m_time.data() + frontLines, m_value.data() + frontLines, room - frontLines);
-        back.Read(fd, split, size);
-    });
-    front.Read(fd, 0, split);
-    backReader.join();
-    if (!counted || !front.whole || !back.whole || !front.partial.empty() || front.count > frontLines) {
-        // Cut back or changed while being read: read again, one chunk after another.
-        m_time.clear();
-        m_value.clear();
+    // Room for the most samples the file could hold, which the reading
+    // limit keeps within the memory: address space only, as no page is
+    // touched before a sample is written to it, so that the memory grows
+    // with the samples read. Where the system gives no such room (strict
+    // overcommit, a limit on address space) or the parts cannot be read,
+    // the file is read one chunk after another, with room that grows as it
+    // reads.
+    const auto readAnotherWay = [this] {
+        SampleVector().swap(m_time);
+        SampleVector().swap(m_value);
         m_head.clear();
         return false;
+    };
+    const auto room = static_cast<std::size_t>(size / kShortestLogLine + 1);
+    try {
+        m_time.resize(room);
+        m_value.resize(room);
+    } catch (const std::bad_alloc&) {
+        return readAnotherWay();
     }
+    FilePart front(m_time.data(), m_value.data(), room);
+    FilePart back(nullptr, nullptr, 0);
+    std::size_t frontLines = 0;
+    if (!ReadParts(fd, split, size, front, back, frontLines))
+        return readAnotherWay(); // cut back or changed while being read, or no thread to be had
     // The back part kept its samples against its own times; its first ones
     // that run back from the front part's last are skipped.
     std::size_t dropped = 0;
@@ -243,14 +288,14 @@ bool LogReader::ReadInTwo(int fd, std::uint64_t size)
     m_time.resize(front.count + kept);
     m_value.resize(front.count + kept);
     m_skipped = front.skipped + back.skipped + dropped;
-    m_partial = std::move(back.partial);
+    m_lines = std::move(back.lines);
     m_offset = size;
     return true;
 }
 
 void LogReader::TakeLines(const char* data, std::size_t size)
 {
-    TakeLinesInto(data, size, m_partial, m_skipped, [this](double t, double v) { Keep(t, v); });
+    TakeLinesInto(data, size, m_lines, m_skipped, [this](double t, double v) { Keep(t, v); });
 }
 
 void LogReader::Keep(double t, double v)

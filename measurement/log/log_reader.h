@@ -3,6 +3,7 @@
 // since the last one, and reads the file afresh when it was emptied, cut
 // back or replaced (a new Start, another run's log moved in its place).
 #include "common/large_pages.h"
+#include "measurement/log/line_splitter.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,8 @@
 #include <vector>
 
 namespace vesk {
+
+class RegularFileForReading;
 
 // Whether the file's first line is a log line: a Vesk log, perhaps one
 // that a run is still writing. An empty file is none.
@@ -39,11 +42,16 @@ public:
     std::size_t Skipped() const { return m_skipped; }
     // Counts readings afresh: samples read before a change of it are gone.
     std::uint64_t Generation() const { return m_generation; }
-    // Why the last Poll could not read the file; empty when it could.
+    // Why the last Poll could not read the file; empty when it could. A file
+    // too large for the memory ("too large to read (107 GB)", the reading
+    // limit, or memory that ran out while reading) leaves no sample.
     const std::string& Error() const { return m_error; }
 
 private:
+    Change Read(const RegularFileForReading& file);
     void Restart();
+    // Lets every sample go, and says why.
+    void Refuse(std::string reason);
     void TakeLines(const char* data, std::size_t size);
     bool ReadInTwo(int fd, std::uint64_t size);
     // A sample whose time runs backwards is skipped.
@@ -63,7 +71,7 @@ private:
     bool m_known = false;
     // The first bytes read: if they change, the file was written anew.
     std::string m_head;
-    std::string m_partial; // a line whose end has not been read yet
+    LineSplitter m_lines; // holds a line whose end has not been read yet
 };
 
 } // namespace vesk

@@ -2,6 +2,7 @@
 
 #include "common/number_format.h"
 #include "measurement/line/wire_trace.h"
+#include "common/printable_name.h"
 #include "measurement/log/output_file.h"
 
 #include <algorithm>
@@ -136,7 +137,7 @@ std::string RefusalText(const Continuation& plan, const std::string& logPath)
 
 std::string TimeUpText(const Continuation& plan, const std::string& logPath)
 {
-    return "The measurement time of " + FullPath(logPath) + " ended at " +
+    return "The measurement time of " + PrintableName(FullPath(logPath)) + " ended at " +
            WithOffset(plan.endsAt, false).toStdString() +
            " while the run was interrupted: closed as time-up, nothing sampled";
 }

@@ -1,6 +1,7 @@
 #include "measurement/words/continue_words.h"
 
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/line/port_names.h"
 #include "measurement/log/log_family.h"
 
@@ -49,7 +50,7 @@ std::string ContinuedNotice(const RunState& state, const RunAccount& account)
                                   ? "stopped"
                                   : Instant(account.started.addSecs(state.measurementTime));
     return "continued the run started " + Instant(account.started) + " on " + account.port.Described() + gap +
-           ", every " + std::to_string(state.sampleInterval) + " s until " + until + ", log " + account.lines.path +
+           ", every " + std::to_string(state.sampleInterval) + " s until " + until + ", log " + PrintableName(account.lines.path) +
            (SavedElsewhere(account.lines).empty() ? "" : "; " + SavedElsewhere(account.lines));
 }
 
@@ -59,7 +60,7 @@ std::string TornLineNotice(const std::string& logPath, const LogExtent& extent)
     if (extent.padding == 0)
         return "cut a torn last line off " + logPath + ": the run ended in the middle of writing it";
     return "cut " + std::string(torn > 0 ? "a torn last line and " : "") +
-           Counted(extent.padding, "NUL byte", "NUL bytes") + " off " + logPath +
+           Counted(extent.padding, "NUL byte", "NUL bytes") + " off " + PrintableName(logPath) +
            ": a power cut leaves them where a line was being written";
 }
 
@@ -89,7 +90,7 @@ std::string ContinueQuestionText(const std::string& fullPath, const Continuation
 {
     const RunRecord& r = plan.record;
     const QDateTime ends = plan.endsAt.toLocalTime();
-    return fullPath + " holds a run that was cut short, started " +
+    return PrintableName(fullPath) + " holds a run that was cut short, started " +
            Instant(r.account.started.toLocalTime()) + ".\n\nContinue goes on with its recorded settings: every " +
            std::to_string(r.settings.interval) + " s on " + r.account.port.Described() + ", " +
            Ending(r.settings.measurementTime, ends) + "." +

@@ -1,6 +1,7 @@
 #include "measurement/words/run_notices.h"
 
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/line/instrument_link.h"
 #include "measurement/log/output_file.h"
 #include "measurement/record/run_record.h"
@@ -40,9 +41,9 @@ MessageText StartFailureMessage(const StartFailure& failure)
 {
     std::string text = "Can't open serial port";
     if (failure.kind == StartFailure::Kind::File)
-        text = "Can't create file : " + failure.target;
+        text = "Can't create file : " + PrintableName(failure.target);
     else if (failure.kind == StartFailure::Kind::Continue)
-        text = "Can't continue the run in " + FullPath(failure.target);
+        text = "Can't continue the run in " + PrintableName(FullPath(failure.target));
     std::string details = StartFailureNotice(failure);
     return {text, details == text ? std::string() : details};
 }
@@ -50,12 +51,12 @@ MessageText StartFailureMessage(const StartFailure& failure)
 std::string StartFailureNotice(const StartFailure& failure)
 {
     if (failure.kind == StartFailure::Kind::Port)
-        return "Can't open serial port " + failure.target + ": " + OpenFailureReason(failure.open);
+        return "Can't open serial port " + PrintableName(failure.target) + ": " + OpenFailureReason(failure.open);
     if (failure.kind == StartFailure::Kind::Continue)
-        return "Can't continue the run in " + FullPath(failure.target) + ": " + failure.reason;
+        return "Can't continue the run in " + PrintableName(FullPath(failure.target)) + ": " + failure.reason;
     if (failure.target.empty())
         return "Can't create file : (no output file name given)";
-    return "Can't create file : " + FullPath(failure.target) + ": " + failure.reason;
+    return "Can't create file : " + PrintableName(FullPath(failure.target)) + ": " + failure.reason;
 }
 
 std::string RunNotice(const RunState& state, const RunAccount& account,
@@ -82,13 +83,13 @@ std::string HeldLinesNotice(const LogLines& lines)
 {
     if (lines.held > 0) {
         std::string text =
-            Counted(lines.held, "log line", "log lines") + " held for " + lines.path + ": " + lines.reason;
+            Counted(lines.held, "log line", "log lines") + " held for " + PrintableName(lines.path) + ": " + lines.reason;
         if (lines.dropped > 0)
             text += ", " + std::to_string(lines.dropped) + " dropped";
         return text;
     }
     if (lines.dropped > 0)
-        return Counted(lines.dropped, "log line", "log lines") + " dropped from " + lines.path;
+        return Counted(lines.dropped, "log line", "log lines") + " dropped from " + PrintableName(lines.path);
     return {};
 }
 
@@ -99,14 +100,14 @@ std::string StartNotice(const RunState& state, const RunAccount& account)
                                   ? " until stopped"
                                   : " for " + std::to_string(state.measurementTime) + " s";
     return "started " + started + " on " + account.port.Described() + ", every " +
-           std::to_string(state.sampleInterval) + " s" + until + ", log " + account.lines.path;
+           std::to_string(state.sampleInterval) + " s" + until + ", log " + PrintableName(account.lines.path);
 }
 
 std::string RecordNotice(const RunAccount& account)
 {
     if (account.recordTrouble.empty())
         return {};
-    return "Run record " + account.recordPath + " not written: " + account.recordTrouble;
+    return "Run record " + PrintableName(account.recordPath) + " not written: " + account.recordTrouble;
 }
 
 } // namespace vesk

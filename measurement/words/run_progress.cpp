@@ -1,6 +1,7 @@
 #include "measurement/words/run_progress.h"
 
 #include "common/number_format.h"
+#include "common/printable_name.h"
 #include "measurement/words/run_notices.h"
 #include "measurement/record/run_record.h"
 
@@ -13,7 +14,7 @@ namespace vesk {
 RunProgress ProgressOf(const RunState& state, const RunAccount& account)
 {
     const int left = state.measurementTime - state.tickCount; // ticks, 1 s each
-    return {Counted(account.samplesTaken, "sample", "samples"), account.lines.path,
+    return {Counted(account.samplesTaken, "sample", "samples"), PrintableName(account.lines.path),
             state.measurementTime == kUntilStopped ? "until stopped" : FormatHms(left > 0 ? left : 0) + " left"};
 }
 
@@ -43,7 +44,7 @@ std::string RunEndNotice(const RunAccount& account, RunEnd end)
         return {};
     const std::string trouble = RunTrouble(account);
     return std::string(end == RunEnd::TimeUp ? "Run finished: " : "Run stopped: ") +
-           Counted(account.lines.written, "line", "lines") + " in " + account.lines.path +
+           Counted(account.lines.written, "line", "lines") + " in " + PrintableName(account.lines.path) +
            (trouble.empty() ? "" : "; " + trouble);
 }
 
@@ -74,7 +75,7 @@ std::string RunTrouble(const RunAccount& account)
         if (!lines.reason.empty())
             part += ": " + lines.reason;
         if (lines.saved > 0)
-            part += ", " + std::to_string(lines.saved) + " saved to " + lines.savedTo;
+            part += ", " + std::to_string(lines.saved) + " saved to " + PrintableName(lines.savedTo);
         parts.push_back(part);
     }
     if (const std::string record = RecordNotice(account); !record.empty())
@@ -90,7 +91,7 @@ std::string RunSummary(const RunAccount& account)
     const LogLines& lines = account.lines;
     std::string summary = std::to_string(lines.written) + " samples written, " +
                           std::to_string(account.samplesFailed) + " failed, " + std::to_string(lines.Unwritten()) +
-                          " not written, log " + lines.path;
+                          " not written, log " + PrintableName(lines.path);
     if (const std::string trouble = RunTrouble(account); !trouble.empty())
         summary += "; " + trouble;
     if (lines.Unwritten() > 0)

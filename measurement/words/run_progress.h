@@ -10,7 +10,7 @@ namespace vesk {
 // terminal's words: functions of the run's state and its account.
 struct RunProgress {
     std::string samples;  // "1 sample", "42 samples": samples taken
-    std::string path;     // the log's full path
+    std::string path;     // the log's full path, as messages print it
     std::string timeLeft; // "0:16:40 left", or "until stopped" for a run without an end
 };
 

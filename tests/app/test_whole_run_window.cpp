@@ -6,6 +6,7 @@
 #include "app/whole_run_window.h"
 #include "chart/chart_zoom.h"
 #include "measurement/log/log_line.h"
+#include "measurement/log/read_limit.h"
 #include "tests/app/frame_fixture.h"
 #include "tests/support/outputs_that_are_inputs.h"
 #include "tests/support/row_name.h"
@@ -23,7 +24,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace vesk;
 using namespace vesk::test;
@@ -375,6 +378,26 @@ TEST_F(WholeRunClock, TheToggleIsRememberedAndNeedsTheRecordsStart)
 
 // The figures under the chart follow the shown span; the span's export and
 // picture are those of --export and --plot.
+// A log that grows past what the memory could hold its samples in (sparse:
+// no disk) is let go, and the read-out says why, the log's name on one line
+// though it holds a line break; Export Span... and Save Picture... have
+// nothing to write.
+TEST_F(WholeRunTest, ALogTooLargeForTheMemoryIsLetGoWithAMessage)
+{
+    const QString name = dir.filePath("run\nx.txt");
+    WriteLines(name, 0, 50, "wb");
+    frame->ShowWholeRun(name);
+    ASSERT_EQ(Window()->Log()->Reader().Size(), 50u);
+    const std::uint64_t size = std::max<std::uint64_t>(std::uint64_t{100} << 30, LargestFileToRead() + 1);
+    ASSERT_EQ(::truncate(name.toLocal8Bit().constData(), static_cast<off_t>(size)), 0);
+    Window()->Follow();
+    EXPECT_EQ(Window()->Log()->Reader().Size(), 0u);
+    EXPECT_EQ(Window()->ReadOutText().toStdString(),
+              "Cannot read " + dir.path().toStdString() + "/run\\nx.txt: " + TooLargeText(size));
+    for (const QPushButton* button : Window()->Results()->findChildren<QPushButton*>(QString(), Qt::FindDirectChildrenOnly))
+        EXPECT_FALSE(button->isEnabled()) << button->text().toStdString();
+}
+
 TEST_F(WholeRunTest, FiguresExportAndPictureOfTheShownSpan)
 {
     WriteLines(log, 0, 500, "wb"); // 0.50 s to 998.50 s, values 1000 to 1060

@@ -3,18 +3,43 @@
 // and which files count as logs.
 #include "measurement/log/log_line.h"
 #include "measurement/log/log_reader.h"
+#include "measurement/log/read_limit.h"
 #include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VESK_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VESK_TEST_ASAN 1
+#endif
+#endif
 
 namespace vesk {
 namespace {
+
+// The address space the process holds now, bytes.
+std::uint64_t AddressSpaceInUse()
+{
+    unsigned long pages = 0;
+    std::FILE* f = std::fopen("/proc/self/statm", "r");
+    if (f != nullptr) {
+        if (std::fscanf(f, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(f);
+    }
+    return static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+}
 
 class Following : public test::TempDirTest {
 protected:
@@ -167,6 +192,66 @@ TEST_F(Following, AMissingFileSaysWhyAndIsReadOnceItIsThere)
     EXPECT_EQ(reader.Poll(), LogReader::Change::Reread);
     EXPECT_EQ(reader.Size(), 2u);
     EXPECT_TRUE(reader.Error().empty());
+}
+
+// A file larger than its samples could be in memory (a sparse one costs no
+// disk) is refused at once, never read: the follower that had read it lets
+// its samples go, and reads it again once it is a log again.
+TEST_F(Following, AFileTooLargeForTheMemoryIsRefusedAndLetGo)
+{
+    Write(Lines(0, 5), "wb");
+    LogReader reader(path);
+    ASSERT_EQ(reader.Poll(), LogReader::Change::Reread);
+    const std::uint64_t size = std::max<std::uint64_t>(std::uint64_t{100} << 30, LargestFileToRead() + 1);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    for (const std::uint64_t readInTwoFrom : {std::uint64_t{1}, UINT64_MAX}) {
+        LogReader fresh(path, readInTwoFrom);
+        EXPECT_EQ(fresh.Poll(), LogReader::Change::Unreadable);
+        EXPECT_EQ(fresh.Error(), TooLargeText(size));
+        EXPECT_EQ(fresh.Size(), 0u);
+    }
+    EXPECT_EQ(reader.Poll(), LogReader::Change::Unreadable);
+    EXPECT_EQ(reader.Error(), TooLargeText(size));
+    EXPECT_EQ(reader.Size(), 0u);
+    Write(Lines(0, 3), "wb");
+    EXPECT_EQ(reader.Poll(), LogReader::Change::Reread);
+    EXPECT_EQ(reader.Size(), 3u);
+    EXPECT_TRUE(reader.Error().empty());
+}
+
+// In a child process: reads the file with 48 MB of address space to spare,
+// and ends with 0 when that was refused as too large.
+[[noreturn]] void ReadWithLittleMemory(const std::string& path, std::uint64_t readInTwoFrom, std::uint64_t size)
+{
+    const rlimit limit{static_cast<rlim_t>(AddressSpaceInUse() + (std::uint64_t{48} << 20)), RLIM_INFINITY};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0)
+        std::_Exit(2);
+    LogReader reader(path, readInTwoFrom);
+    const bool refused = reader.Poll() == LogReader::Change::Unreadable && reader.Error() == TooLargeText(size) &&
+                         reader.Size() == 0;
+    std::_Exit(refused ? 0 : 1);
+}
+
+// Memory that runs out while reading (here a limit on address space below
+// what the samples take, in a child process) is the same refusal, read in
+// one part or in two, never an abort.
+TEST_F(Following, MemoryThatRunsOutWhileReadingIsTheSameRefusal)
+{
+#ifdef VESK_TEST_ASAN
+    GTEST_SKIP() << "AddressSanitizer takes its own memory past any limit, and ends the process when it cannot";
+#endif
+    // 6,000,000 of the shortest log lines: 96 MB of samples from 66 MB of file.
+    const std::string line = "0\ts\t0\tOhm\n";
+    std::string text;
+    for (int i = 0; i < 6000000; ++i)
+        text += line;
+    Write(text, "wb");
+    const std::uint64_t size = text.size();
+    text = std::string();
+    for (const std::uint64_t readInTwoFrom : {std::uint64_t{1}, UINT64_MAX}) {
+        EXPECT_EXIT(ReadWithLittleMemory(path, readInTwoFrom, size), ::testing::ExitedWithCode(0), "")
+            << (readInTwoFrom == 1 ? "in two" : "in one");
+    }
 }
 
 TEST_F(Following, OnlyFilesThatStartWithALogLineAreLogs)

@@ -181,6 +181,24 @@ TEST_F(NoWindow, StartLineTellsWhenWhereAndHowTheRunGoes)
     EXPECT_TRUE(local.endsWith("+01:00")) << local.toStdString();
 }
 
+// A log's name that holds a line break is printed with it escaped: the
+// start and the summary stay one journal line each, and the log is the
+// file of that name.
+TEST_F(NoWindow, ANameWithALineBreakKeepsTheStartAndSummaryOneLineEach)
+{
+    QStringList args = RunArgs("5", "10");
+    const QString name = dir.filePath("run\nx.txt");
+    args[args.indexOf("--output") + 1] = name;
+    Start(args);
+    ASSERT_EQ(Finish(30000), 0) << err;
+    const std::string printed = dir.path().toStdString() + "/run\\nx.txt";
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2) << err;
+    EXPECT_NE(err.find(", every 5 s for 10 s, log " + printed + "\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("2 samples written, 0 failed, 0 not written, log " + printed + "\n"), std::string::npos) << err;
+    const std::string log = test::ReadWholeFile(name.toStdString());
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2) << "both lines in the file of that very name";
+}
+
 struct RefusalCase {
     const char* name;
     QStringList args;  // the log and a present COM2 are added unless the row says

@@ -2,7 +2,9 @@
 // its instants from the record's start, and each note on its row.
 #include "app/results/csv_export.h"
 
+#include "measurement/log/line_splitter.h"
 #include "measurement/log/log_line.h"
+#include "measurement/log/log_reader.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -104,6 +106,35 @@ TEST_F(CsvExportTest, NotesGoOnTheFirstSampleAtOrAfterThem)
     request.from = 1.5;
     request.to = 4;
     EXPECT_EQ(Export(request), QStringList({"time_utc,time_local,elapsed_s,resistance_ohm,note", ",,2.00,3,x"}));
+}
+
+// The export and the chart's reader split lines alike: a log line longer
+// than the one cap (a value with 4096 leading zeros) is left out by both,
+// and what is left has a row for each sample the chart has.
+TEST_F(CsvExportTest, ALinePastTheCapIsLeftOutAsTheChartLeavesIt)
+{
+    const std::string longValue = std::string(kMaxLineBytes, '0') + "15";
+    WriteLog(QByteArray::fromStdString(FormatLogLine(0, 1) + "1.00\ts\t" + longValue + "\tOhm\r\n" +
+                                       FormatLogLine(2, 3)));
+    double t = 0, v = 0;
+    ASSERT_TRUE(ParseLogLine("1.00\ts\t" + longValue + "\tOhm", t, v)) << "a log line but for its length";
+    const QStringList rows = Export(CsvExport{});
+    EXPECT_EQ(rows, QStringList({"time_utc,time_local,elapsed_s,resistance_ohm,note", ",,0.00,1,", ",,2.00,3,"}));
+    LogReader reader(path);
+    ASSERT_EQ(reader.Poll(), LogReader::Change::Reread);
+    EXPECT_EQ(reader.Size(), static_cast<std::size_t>(rows.size() - 1));
+}
+
+// A note that a spreadsheet would run opens as text; one that it reads as
+// written stays so.
+TEST_F(CsvExportTest, NotesThatWouldBeFormulasOpenAsText)
+{
+    WriteLog("0.00\ts\t1\tOhm\r\n1.00\ts\t2\tOhm\r\n");
+    CsvExport request;
+    request.notes = {{0, "", "=HYPERLINK(\"http://example.com\",\"click\")"}, {1, "", "-5 V bias"}};
+    EXPECT_EQ(Export(request), QStringList({"time_utc,time_local,elapsed_s,resistance_ohm,note",
+                                            ",,0.00,1,\"'=HYPERLINK(\"\"http://example.com\"\",\"\"click\"\")\"",
+                                            ",,1.00,2,-5 V bias"}));
 }
 
 TEST_F(CsvExportTest, NothingInTheSpanOrNoFileWritesNothing)

@@ -29,6 +29,49 @@ TEST(CsvFieldsTest, QuotedOnlyWhereRfc4180AsksForIt)
     }
 }
 
+// Against CSV injection (OWASP): a text a spreadsheet would evaluate gets
+// a single quote in front; one it reads as a number or as text stays as
+// the user wrote it.
+TEST(CsvFieldsTest, TextThatWouldBeAFormulaOpensAsText)
+{
+    const struct {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"=1+2", "'=1+2"},
+        {"=HYPERLINK(\"http://x\",\"click\")", "\"'=HYPERLINK(\"\"http://x\"\",\"\"click\"\")\""},
+        {"@SUM(1,2)", "\"'@SUM(1,2)\""},
+        {"+1+2", "'+1+2"},
+        {"-1+2", "'-1+2"},
+        {"-2+3+cmd|' /C calc'!A0", "'-2+3+cmd|' /C calc'!A0"},
+        {"+cmd", "'+cmd"},
+        {"-foo", "'-foo"},
+        {"- item", "'- item"},
+        {"-5 V, 10 mA", "\"'-5 V, 10 mA\""},
+        {"-5 V+1", "'-5 V+1"},
+        {"\t=1+2", "'\t=1+2"},
+        {"\r=1+2", "\"'\r=1+2\""},
+        {"\xEF\xBC\x9D" "1+2", "'\xEF\xBC\x9D" "1+2"}, // a full-width equals sign
+        {"-", "'-"},
+        // Read as written: numbers, a number and words, and text that starts otherwise.
+        {"-5 V bias", "-5 V bias"},
+        {"+3.5 dB gain", "+3.5 dB gain"},
+        {"-40 \xC2\xB0" "C soak", "-40 \xC2\xB0" "C soak"},
+        {"-5", "-5"},
+        {"+.5", "+.5"},
+        {"-1e-3 A offset", "-1e-3 A offset"},
+        {"sample heated", "sample heated"},
+        {" =1+2", " =1+2"},
+        {"a=b", "a=b"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        std::string out;
+        AppendCsvText(out, c.text);
+        EXPECT_EQ(out, c.written) << c.text;
+    }
+}
+
 // Across a leap day, a century's end and the epoch itself, and on both sides
 // of a change of summer time, the text reads back as the same instant.
 TEST(CsvFieldsTest, InstantsReadBackToTheMillisecond)

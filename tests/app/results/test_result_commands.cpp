@@ -1,6 +1,7 @@
 // `vesk --stats` and `vesk --export` as scripts run them: the real program,
 // its standard output, standard error and exit status.
 #include "measurement/log/log_line.h"
+#include "measurement/log/read_limit.h"
 #include "tests/support/child_vesk.h"
 #include "tests/support/row_name.h"
 
@@ -9,6 +10,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <unistd.h>
 
 namespace vesk {
 namespace {
@@ -143,6 +147,47 @@ TEST_F(ResultCommand, StatsAsTextAndJson)
     EXPECT_EQ(err, "vesk: --stats takes only --from, --to and --json\n");
     EXPECT_EQ(Run({"--json"}), 2);
     EXPECT_EQ(err, "vesk: --json needs --stats LOG\n");
+}
+
+// A file larger than the memory could hold its samples in (sparse: it
+// costs no disk) is refused by every command at once, exit status 1, and
+// nothing is written.
+TEST_F(ResultCommand, AFileTooLargeForTheMemoryIsRefusedByEveryCommand)
+{
+    Write("big.txt", QByteArray::fromStdString(FormatLogLine(0, 1)));
+    const std::uint64_t size = std::max<std::uint64_t>(std::uint64_t{100} << 30, LargestFileToRead() + 1);
+    ASSERT_EQ(::truncate(dir.filePath("big.txt").toLocal8Bit().constData(), static_cast<off_t>(size)), 0);
+    const QStringList commands[] = {{"--stats", "@/big.txt"},
+                                    {"--plot", "@/big.txt", "--png", "@/out.png"},
+                                    {"--export", "@/big.txt", "--csv", "@/out.csv"}};
+    for (const QStringList& args : commands) {
+        EXPECT_EQ(Run(args), 1) << args.first().toStdString();
+        EXPECT_EQ(err.toStdString(), "vesk: cannot read @/big.txt: " + TooLargeText(size) + "\n");
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"bare.txt", "big.txt", "run.txt", "run.txt.json", "run.txt.notes"}));
+}
+
+// A name that holds a line break is printed with it escaped: the message
+// stays one line, as a journal reads it.
+TEST_F(ResultCommand, ANameWithALineBreakStaysOneLineInEveryMessage)
+{
+    const struct {
+        QStringList args;
+        const char* message;
+    } rows[] = {
+        {{"--stats", "@/no\nsuch.txt"}, "vesk: cannot read @/no\\nsuch.txt: No such file or directory\n"},
+        {{"--export", "@/no\nsuch.txt", "--csv", "-"}, "vesk: cannot read @/no\\nsuch.txt: No such file or directory\n"},
+        {{"--plot", "@/no\nsuch.txt", "--png", "@/out.png"},
+         "vesk: cannot read @/no\\nsuch.txt: No such file or directory\n"},
+        {{"--plot", "@/run.txt", "--png", "@/no\ndir/out.png"},
+         "vesk: cannot write @/no\\ndir/out.png: No such file or directory\n"},
+        {{"--note", "@/no\nsuch.txt", "text"},
+         "vesk: no run record beside @/no\\nsuch.txt (@/no\\nsuch.txt.json): the note's time since Start is unknown\n"},
+    };
+    for (const auto& row : rows) {
+        EXPECT_EQ(Run(row.args), 1) << row.args.join(' ').toStdString();
+        EXPECT_EQ(err.toStdString(), row.message);
+    }
 }
 
 } // namespace
