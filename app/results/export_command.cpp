@@ -42,7 +42,7 @@ private:
     bool Fail(const std::string& what)
     {
         if (m_error.find("cannot write") != 0)
-            m_error = "cannot write " + what + (m_error.empty() ? "" : ": " + m_error);
+            m_error = "cannot write " + PrintableName(what) + (m_error.empty() ? "" : ": " + m_error);
         m_file.Abandon();
         return false;
     }

@@ -1,5 +1,6 @@
 #include "measurement/log/log_lock.h"
 
+#include "common/printable_name.h"
 #include "measurement/log/file_holder.h"
 
 #include <cerrno>
@@ -71,9 +72,9 @@ int OpenExistingLock(const std::string& path, const std::string& logPath, std::s
     const int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         if (errno == ELOOP)
-            *error = "a symbolic link, not a lock: remove it to write " + logPath;
+            *error = "a symbolic link, not a lock: remove it to write " + PrintableName(logPath);
         else if (errno == ENXIO)
-            *error = "not a regular file, not a lock: remove it to write " + logPath;
+            *error = "not a regular file, not a lock: remove it to write " + PrintableName(logPath);
         else
             Fail(error);
         return -1;
@@ -82,11 +83,11 @@ int OpenExistingLock(const std::string& path, const std::string& logPath, std::s
     if (::fstat(fd, &info) != 0) {
         Fail(error);
     } else if (!S_ISREG(info.st_mode)) {
-        *error = "not a regular file, not a lock: remove it to write " + logPath;
+        *error = "not a regular file, not a lock: remove it to write " + PrintableName(logPath);
     } else if (info.st_nlink != 1) {
-        *error = "a file with other names, not a lock: remove it to write " + logPath;
+        *error = "a file with other names, not a lock: remove it to write " + PrintableName(logPath);
     } else if (!HoldsOnlyAPid(fd)) {
-        *error = "a file with other data, not a lock: move it away to write " + logPath;
+        *error = "a file with other data, not a lock: move it away to write " + PrintableName(logPath);
     } else {
         return fd;
     }
@@ -186,7 +187,7 @@ bool LogLock::TakeLockFile(std::string* error, bool* elsewhere)
             const std::string holder = Trimmed(ReadText(fd));
             ::close(fd);
             *elsewhere = why == EWOULDBLOCK;
-            *error = *elsewhere ? m_logPath + " is being written by " + DescribeHolder(holder)
+            *error = *elsewhere ? PrintableName(m_logPath) + " is being written by " + DescribeHolder(holder)
                                 : std::string(std::strerror(why));
             return false;
         }
@@ -207,7 +208,7 @@ bool LogLock::TakeLockFile(std::string* error, bool* elsewhere)
         m_taken = true;
         return true;
     }
-    *error = m_logPath + " is being written by another process";
+    *error = PrintableName(m_logPath) + " is being written by another process";
     *elsewhere = true;
     return false;
 }
@@ -229,7 +230,7 @@ bool LogLock::LockTheLog(int fd, std::string* error)
             return Fail(error);
         }
         const std::optional<std::string> pid = FileLockedBy(info.st_dev, info.st_ino);
-        *error = m_logPath + " is being written by " + DescribeHolder(pid.value_or(std::string()));
+        *error = PrintableName(m_logPath) + " is being written by " + DescribeHolder(pid.value_or(std::string()));
         return false;
     }
     LetGoOfTheLog();
@@ -254,7 +255,7 @@ bool LogLock::Confirm(int fd, std::string* notice, std::string* error)
         if (!LockTheLog(fd, error))
             return false;
         if (hadOne)
-            *notice = m_logPath + " is a new file; its lock was taken again";
+            *notice = PrintableName(m_logPath) + " is a new file; its lock was taken again";
     }
     if (m_fd >= 0 && StillInPlace(m_fd, m_path))
         return true;
@@ -269,7 +270,7 @@ bool LogLock::Confirm(int fd, std::string* notice, std::string* error)
     std::string why;
     if (TakeLockFile(&why, &elsewhere)) {
         if (notice->empty()) // a new log comes without its lock file: said once
-            *notice = m_path + " was removed or replaced; the lock was taken again";
+            *notice = PrintableName(m_path) + " was removed or replaced; the lock was taken again";
         return true;
     }
     if (elsewhere) {
@@ -277,7 +278,7 @@ bool LogLock::Confirm(int fd, std::string* notice, std::string* error)
         return false;
     }
     if (firstLoss)
-        *notice = (notice->empty() ? "" : *notice + "; ") + m_path + " cannot be made again: " + why;
+        *notice = (notice->empty() ? "" : *notice + "; ") + PrintableName(m_path) + " cannot be made again: " + why;
     return true;
 }
 

@@ -70,7 +70,7 @@ TEST_F(AlarmsWithoutWindow, HighLimitBelowTheReading)
     const std::string err = Read("stderr");
     const QRegularExpression lines(R"(^<6>vesk: started .*\n)"
                                    R"(<4>vesk: Above the high limit of 1000 Ohm since \d\d:\d\d:\d\d: 1\d\d\d(\.\d+)? Ohm\n)"
-                                   R"(<6>vesk: \d+ samples written.*\n$)");
+                                   R"(<6>vesk: stopped by SIGTERM: \d+ samples written.*\n$)");
     EXPECT_TRUE(lines.match(QString::fromStdString(err)).hasMatch()) << err;
 
     const std::string hookEnv = Read("env");

@@ -182,7 +182,7 @@ TEST_F(ResultCommand, ANameWithALineBreakStaysOneLineInEveryMessage)
         {{"--plot", "@/run.txt", "--png", "@/no\ndir/out.png"},
          "vesk: cannot write @/no\\ndir/out.png: No such file or directory\n"},
         {{"--note", "@/no\nsuch.txt", "text"},
-         "vesk: no run record beside @/no\\nsuch.txt (@/no\\nsuch.txt.json): the note's time since Start is unknown\n"},
+         "vesk: the run record @/no\\nsuch.txt.json is missing: the note's time since Start is unknown\n"},
     };
     for (const auto& row : rows) {
         EXPECT_EQ(Run(row.args), 1) << row.args.join(' ').toStdString();
