@@ -1,9 +1,9 @@
 #include "measurement/log/file_log_storage.h"
 
+#include "measurement/log/final_path.h"
 #include "measurement/log/unique_file.h"
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -14,10 +14,6 @@
 
 namespace vesk {
 namespace {
-
-// Symbolic links followed in a row before the path counts as a loop, as
-// many as the system itself follows.
-constexpr int kMaxLinks = 40;
 
 bool Fail(std::string* error)
 {
@@ -47,14 +43,6 @@ int ConnectSocket(const std::string& path)
     return fd;
 }
 
-std::string FolderOf(const std::string& path)
-{
-    const auto slash = path.find_last_of('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 } // namespace
 
 FileLogStorage::~FileLogStorage()
@@ -76,19 +64,7 @@ FileKind FileLogStorage::KindOf(const std::string& path)
 
 std::string FileLogStorage::FinalPath(const std::string& path)
 {
-    std::string at = path;
-    for (int depth = 0; depth < kMaxLinks; ++depth) {
-        struct stat info {};
-        if (::lstat(at.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
-            return at; // what is there, or nothing yet: written here
-        std::string target(PATH_MAX, '\0');
-        const ssize_t length = ::readlink(at.c_str(), target.data(), target.size());
-        if (length <= 0 || static_cast<std::size_t>(length) == target.size())
-            return at; // a link that cannot be read is replaced as it is named
-        target.resize(static_cast<std::size_t>(length));
-        at = target.front() == '/' ? target : FolderOf(at) + "/" + target;
-    }
-    return path; // links in a loop: replaced as named, as opening it would fail
+    return FinalPathOf(path);
 }
 
 bool FileLogStorage::Open(const std::string& path, std::string* error)

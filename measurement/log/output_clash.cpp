@@ -1,5 +1,6 @@
 #include "measurement/log/output_clash.h"
 
+#include "measurement/log/final_path.h"
 #include "measurement/log/log_family.h"
 
 #include <filesystem>
@@ -35,9 +36,6 @@ constexpr Member kMembers[] = {
     {FamilyRole::Held, HeldPathFor, "the held lines of "},
 };
 
-// More links in a row than this are a loop (the system's own limit is 40).
-constexpr int kMaxLinkHops = 40;
-
 std::optional<std::pair<dev_t, ino_t>> IdentityOf(const std::string& path)
 {
     struct stat st {};
@@ -46,19 +44,12 @@ std::optional<std::pair<dev_t, ino_t>> IdentityOf(const std::string& path)
     return std::pair{st.st_dev, st.st_ino};
 }
 
-// Where writing to path lands: symbolic links followed by their text (a
-// dangling one too, since writing through it makes its target), the folder
-// resolved, and the last name. Empty when the folder is not there.
+// Where writing to path lands, as the writer finds it (final_path.h), with
+// the folder resolved and the last name. Empty when the folder is not there.
 std::string WhereNameLands(const std::string& path)
 {
-    fs::path at(path);
+    const fs::path at(FinalPathOf(path));
     std::error_code error;
-    for (int hop = 0; hop < kMaxLinkHops && fs::is_symlink(fs::symlink_status(at, error)); ++hop) {
-        const fs::path target = fs::read_symlink(at, error);
-        if (error)
-            break;
-        at = target.is_absolute() ? target : at.parent_path() / target;
-    }
     const fs::path name = at.filename();
     if (name.empty() || name == "." || name == "..") {
         const fs::path whole = fs::weakly_canonical(at, error);
