@@ -76,6 +76,11 @@ bool FileLogStorage::Open(const std::string& path, std::string* error)
         m_fd = ConnectSocket(path);
         return m_fd >= 0 || Fail(error);
     }
+    // The log is the file the user named, not a name Vesk chose beside it:
+    // a link there is the user's way to it, and the file is opened, not
+    // made new (a continued run appends to it). No O_EXCL|O_NOFOLLOW, then;
+    // a Start asks before emptying a file that holds data, and every append
+    // confirms below that the file is still the run's own.
     // O_APPEND: each write lands at the end of the file as it is then, even
     // when another program has written to it meanwhile. O_NONBLOCK only for
     // the opening: a FIFO without a reader is refused at once instead of

@@ -106,8 +106,10 @@ RunNote NoteAt(const QDateTime& started, const QDateTime& now, const std::string
 bool AppendNote(const std::string& logPath, const RunNote& note, std::string* error)
 {
     const std::string line = FormatFixed(note.seconds, 3) + '\t' + note.instant + '\t' + NoteText(note.text) + "\r\n";
-    // O_NOFOLLOW: a link planted at the notes' name never leads a note
-    // into another file.
+    // Appended to by every note, from the window and from a shell, so an
+    // existing file is opened rather than made new (no O_EXCL). O_NOFOLLOW
+    // and the checks below keep a link, a FIFO or a second name of another
+    // file planted at the notes' name from leading a note elsewhere.
     const int fd = ::open(NotesPathFor(logPath).c_str(),
                           O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
     if (fd < 0 && errno == ELOOP) {
@@ -123,6 +125,10 @@ bool AppendNote(const std::string& logPath, const RunNote& note, std::string* er
         ok = false;
         if (error)
             *error = "not a regular file";
+    } else if (ok && info.st_nlink != 1) {
+        ok = false;
+        if (error)
+            *error = "a file with other names, not a notes file";
     }
     if (ok && ::flock(fd, LOCK_EX) != 0)
         ok = Fail(error);

@@ -26,7 +26,7 @@ using namespace vesk::test;
 
 namespace {
 
-enum class Planted { LinkToOther, LinkToLog, DanglingLink, Fifo, FileWithData, StaleLock };
+enum class Planted { LinkToOther, LinkToLog, DanglingLink, HardLinkToOther, Fifo, FileWithData, StaleLock };
 
 struct PlantedCase {
     const char* name;
@@ -48,6 +48,7 @@ protected:
         case Planted::LinkToOther: ASSERT_EQ(::symlink("precious.txt", at.c_str()), 0); break;
         case Planted::LinkToLog: ASSERT_EQ(::symlink("run.txt", at.c_str()), 0); break;
         case Planted::DanglingLink: ASSERT_EQ(::symlink("made-by-vesk.txt", at.c_str()), 0); break;
+        case Planted::HardLinkToOther: ASSERT_EQ(::link(PathOf("precious.txt").c_str(), at.c_str()), 0); break;
         case Planted::Fifo: ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); break;
         case Planted::FileWithData: std::ofstream(at) << "notes of a colleague\n"; break;
         case Planted::StaleLock: std::ofstream(at) << "999999\n"; break;
@@ -151,6 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Planted, FilesBesideALog, ::testing::Values(
     PlantedCase{"linkToAnotherFile", Planted::LinkToOther},
     PlantedCase{"linkToTheLog", Planted::LinkToLog},
     PlantedCase{"danglingLink", Planted::DanglingLink},
+    PlantedCase{"hardLinkToAnotherFile", Planted::HardLinkToOther},
     PlantedCase{"fifo", Planted::Fifo},
     PlantedCase{"fileWithData", Planted::FileWithData},
     PlantedCase{"staleLock", Planted::StaleLock}),
